@@ -1,0 +1,185 @@
+// The running program as assistive technologies see it, read over AT-SPI from a separate
+// process: names and roles of the controls a user reaches, and the Tab order.
+// Runs the real program (built for a local usage host) with a throwaway home folder.
+
+#include <atspi/atspi.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../TempFolder.h"
+
+namespace {
+
+const char* gProgram = nullptr;
+
+struct Node {
+    std::string role;
+    std::string name;
+    bool focused;
+    bool showing;
+};
+
+std::string Take(gchar* text) {
+    std::string result = text ? text : "";
+    g_free(text);
+    return result;
+}
+
+void Collect(AtspiAccessible* accessible, std::vector<Node>& nodes, int depth = 0) {
+    if (!accessible || depth > 30) return;
+    AtspiStateSet* states = atspi_accessible_get_state_set(accessible);
+    nodes.push_back({Take(atspi_accessible_get_role_name(accessible, nullptr)),
+                     Take(atspi_accessible_get_name(accessible, nullptr)),
+                     static_cast<bool>(atspi_state_set_contains(states, ATSPI_STATE_FOCUSED)),
+                     static_cast<bool>(atspi_state_set_contains(states, ATSPI_STATE_SHOWING))});
+    g_object_unref(states);
+    const int children = atspi_accessible_get_child_count(accessible, nullptr);
+    for (int i = 0; i < children; ++i) {
+        AtspiAccessible* child = atspi_accessible_get_child_at_index(accessible, i, nullptr);
+        Collect(child, nodes, depth + 1);
+        if (child) g_object_unref(child);
+    }
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+class AccessibilityTree : public ::testing::Test {
+protected:
+    zq::test::TempFolder home;
+    pid_t program = -1;
+
+    void TearDown() override {
+        if (program > 0) {
+            ::kill(program, SIGTERM);
+            ::waitpid(program, nullptr, 0);
+        }
+    }
+
+    void StartProgram() {
+        program = ::fork();
+        if (program == 0) {
+            const char* realHome = std::getenv("HOME");
+            ::execlp("unshare", "unshare", "-m", "sh", "-c", "mount --bind \"$0\" \"$1\" && exec \"$2\"",
+                     home.Path().c_str(), realHome ? realHome : "/root", gProgram, nullptr);
+            _exit(127);
+        }
+    }
+
+    // The program's accessible tree, flattened, once its window is there.
+    std::vector<Node> Tree() {
+        std::vector<Node> nodes;
+        AtspiAccessible* desktop = atspi_get_desktop(0);
+        const int apps = atspi_accessible_get_child_count(desktop, nullptr);
+        for (int i = 0; i < apps; ++i) {
+            AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, nullptr);
+            if (app && static_cast<pid_t>(atspi_accessible_get_process_id(app, nullptr)) == program) {
+                Collect(app, nodes);
+            }
+            if (app) g_object_unref(app);
+        }
+        g_object_unref(desktop);
+        return nodes;
+    }
+
+    std::vector<Node> WaitForWindow() {
+        std::vector<Node> nodes;
+        WaitFor([&] {
+            nodes = Tree();
+            for (const auto& node : nodes) {
+                if (node.role == "push button") return true;
+            }
+            return false;
+        });
+        return nodes;
+    }
+
+    static const Node* Find(const std::vector<Node>& nodes, const std::string& role) {
+        for (const auto& node : nodes) {
+            if (node.role == role && node.showing) return &node;
+        }
+        return nullptr;
+    }
+
+    std::string Focused() {
+        for (const auto& node : Tree()) {
+            if (node.focused) return node.role;
+        }
+        return "";
+    }
+
+    static void Keys(const char* keys) {
+        const std::string command = std::string("xdotool ") + keys;
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+};
+
+TEST_F(AccessibilityTree, NamesRolesAndTabOrderInEntry) {
+    StartProgram();
+    const std::vector<Node> nodes = WaitForWindow();
+    ASSERT_FALSE(nodes.empty());
+
+    const Node* frame = Find(nodes, "frame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->name, " Pengecekan Quota Zentra");
+    const Node* box = Find(nodes, "text");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->name, "Isikan Nomer Zentra Anda :");
+    const Node* button = Find(nodes, "push button");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->name, "Save & Check");
+    const Node* credit = Find(nodes, "link");
+    ASSERT_NE(credit, nullptr);
+    EXPECT_EQ(credit->name, "zentraquota.example");
+
+    // Keyboard input goes where the pointer is when no window manager runs.
+    Keys("search --sync --onlyvisible --name 'Pengecekan Quota Zentra' mousemove --window %1 5 5");
+    ASSERT_TRUE(WaitFor([&] { return Focused() == "text"; })) << Focused();
+    Keys("key Tab");
+    EXPECT_TRUE(WaitFor([&] { return Focused() == "push button"; })) << Focused();
+    Keys("key shift+Tab");
+    EXPECT_TRUE(WaitFor([&] { return Focused() == "text"; })) << Focused();
+}
+
+TEST_F(AccessibilityTree, ASavedNumberNamesWhatIsChecked) {
+    zq::test::WriteBytes(home / "setting.cfg", " 370370367036 \r\n");
+    StartProgram();
+    const std::vector<Node> nodes = WaitForWindow();
+    EXPECT_EQ(Find(nodes, "text"), nullptr);  // the number box is not there
+    const Node* button = Find(nodes, "push button");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->name, "Please wait");
+    bool prompt = false;
+    for (const auto& node : nodes) prompt = prompt || (node.name == "Cek Quota 123456789012" && node.showing);
+    EXPECT_TRUE(prompt);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc < 2 || ::getuid() != 0) {
+        std::puts("needs the program to run and root for a private mount: skipped");
+        return argc < 2 ? 2 : 77;
+    }
+    gProgram = argv[1];
+    atspi_init();
+    return RUN_ALL_TESTS();
+}
