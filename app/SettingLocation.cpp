@@ -1,6 +1,9 @@
 #include "app/SettingLocation.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <shlobj.h>
+#include <windows.h>
+#else
 #include <pwd.h>
 #include <unistd.h>
 
@@ -9,11 +12,32 @@
 
 namespace zq {
 
-std::filesystem::path SettingFileLocation() {
 #ifdef _WIN32
-    return std::filesystem::path(L"C:\\setting.cfg");
+
+namespace {
+
+std::optional<std::filesystem::path> LocalApplicationData() {
+    PWSTR folder = nullptr;
+    std::optional<std::filesystem::path> found;
+    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &folder))) {
+        found = std::filesystem::path(folder);
+    }
+    ::CoTaskMemFree(folder);
+    return found;
+}
+
+}  // namespace
+
+SettingLocation SettingFileLocation() {
+    SettingLocation location{std::filesystem::path(L"C:\\setting.cfg"), std::nullopt};
+    if (const auto own = LocalApplicationData()) location.fallback = *own / L"Zentra Quota" / L"setting.cfg";
+    return location;
+}
+
 #else
-    long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+
+SettingLocation SettingFileLocation() {
+    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
     passwd entry{};
     passwd* found = nullptr;
@@ -21,8 +45,9 @@ std::filesystem::path SettingFileLocation() {
         !found->pw_dir || found->pw_dir[0] != '/') {
         return {};
     }
-    return std::filesystem::path(found->pw_dir) / "setting.cfg";
-#endif
+    return {std::filesystem::path(found->pw_dir) / "setting.cfg", std::nullopt};
 }
+
+#endif
 
 }  // namespace zq
