@@ -19,6 +19,10 @@ void PrepareProcessEnvironment() {
     // cache folder (Mesa 25 does, on Debian 13); nothing of the engine's is kept on disk.
     // A user's own choice stands.
     ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    // The page is drawn without the GPU; its frames reach the window through shared memory
+    // and are painted as any picture is, so the window's process makes no GL context of its
+    // own to show them (6 MB less with a software driver).
+    ::setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
 }
 #endif
 

@@ -18,6 +18,7 @@ public:
 
 // Each test process runs one wx application on the display the test runner gives it.
 int main(int argc, char** argv) {
+    zq::PrepareProcessEnvironment();  // the page is drawn as the program draws it
     ::testing::InitGoogleTest(&argc, argv);
     wxApp::SetInstance(new UiTestApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 2;
