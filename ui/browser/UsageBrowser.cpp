@@ -1,7 +1,5 @@
 #include "ui/browser/UsageBrowser.h"
 
-#include <utility>
-
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/panel.h>
@@ -11,8 +9,6 @@
 
 #ifdef ZENTRA_BROWSER_MODULE
 #include <dlfcn.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <thread>
 #endif
@@ -52,8 +48,6 @@ private:
 };
 
 #ifdef ZENTRA_BROWSER_MODULE
-constexpr int kLoaderNiceness = 4;
-
 // Next to the executable in a build folder; in the library folder once installed.
 std::string FindBrowserModule() {
     const wxFileName executable(wxStandardPaths::Get().GetExecutablePath());
@@ -107,68 +101,47 @@ void UsageBrowser::Navigate(const std::string& address) {
     // so it happens beside the event loop; nothing of the engine runs until it is back.
     // Never unloaded: the web engine's threads outlive any point where that is safe.
     std::thread([self = std::weak_ptr(self_), path = FindBrowserModule()] {
-        // On a busy processor this thread yields to the window's, which must answer at once,
-        // but not so far that the engine's own processes, started meanwhile, starve it.
-        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kLoaderNiceness);
         void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        auto probe = module ? reinterpret_cast<void (*)()>(::dlsym(module, "zq_probe_browser_engine")) : nullptr;
+        if (auto probe = module ? reinterpret_cast<void (*)()>(::dlsym(module, "zq_probe_browser_engine")) : nullptr) {
+            probe();
+        }
         auto prepare = module ? reinterpret_cast<PrepareEngine>(::dlsym(module, "zq_prepare_browser_engine")) : nullptr;
         auto start = module ? reinterpret_cast<StartEngine>(::dlsym(module, "zq_start_browser_engine")) : nullptr;
         auto create = module ? reinterpret_cast<CreateControl>(::dlsym(module, "zq_create_browser_control")) : nullptr;
         Later(self, [prepare, start, create](UsageBrowser& browser) { browser.EngineLoaded(prepare, start, create); });
-        // The engine's network process starts meanwhile.
-        if (probe) probe();
-        Later(self, [](UsageBrowser& browser) { browser.EngineProbed(); });
     }).detach();
 #else
     Later(self_, [](UsageBrowser& browser) {
         browser.EngineLoaded(&zq_prepare_browser_engine, &zq_start_browser_engine, &zq_create_browser_control);
-        browser.EngineProbed();
     });
 #endif
 }
 
-// The engine is prepared (its network process starts while the loading thread probes the
-// graphics driver and the sandbox), started, then the view is made, each in an event of
-// its own.
+// The engine is prepared, started, then the view is made, each in an event of its own.
 void UsageBrowser::EngineLoaded(PrepareEngine prepare, StartEngine start, CreateControl create) {
     if (!prepare || !start || !create) {
         Install(nullptr);
         return;
     }
-    start_ = start;
-    create_ = create;
+    struct Waiting {
+        std::weak_ptr<UsageBrowser*> self;
+        StartEngine start;
+        CreateControl create;
+    };
     prepare([](void* data) {
-        const std::unique_ptr<std::weak_ptr<UsageBrowser*>> self(static_cast<std::weak_ptr<UsageBrowser*>*>(data));
-        if (const auto browser = self->lock()) (*browser)->NetworkAnswered();
-    }, new std::weak_ptr<UsageBrowser*>(self_));
+        const std::unique_ptr<Waiting> waiting(static_cast<Waiting*>(data));
+        NextTurn(waiting->self, [start = waiting->start, create = waiting->create](UsageBrowser& browser) {
+            browser.EnginePrepared(start, create);
+        });
+    }, new Waiting{self_, start, create});
 }
 
-void UsageBrowser::EngineProbed() {
-    probed_ = true;
-    StartWhenReady();
-}
-
-void UsageBrowser::NetworkAnswered() {
-    networkAnswered_ = true;
-    StartWhenReady();
-}
-
-// The web context is made once the driver and the sandbox are probed and the network
-// process has answered.
-void UsageBrowser::StartWhenReady() {
-    if (control_ || !start_ || !probed_ || !networkAnswered_ || std::exchange(startQueued_, true)) return;
-    NextTurn(self_, [](UsageBrowser& browser) { browser.EnginePrepared(); });
-}
-
-void UsageBrowser::EnginePrepared() {
-    if (!start_()) {
+void UsageBrowser::EnginePrepared(StartEngine start, CreateControl create) {
+    if (!start()) {
         Install(nullptr);
         return;
     }
-    NextTurn(self_, [](UsageBrowser& browser) {
-        browser.Install(browser.create_(browser.parent_, &browser.rect_, GrowthBeyondTextResolution(browser.scale_)));
-    });
+    NextTurn(self_, [create](UsageBrowser& browser) { browser.Install(create(browser.parent_, &browser.rect_, GrowthBeyondTextResolution(browser.scale_))); });
 }
 
 void UsageBrowser::Install(BrowserControl* control) {

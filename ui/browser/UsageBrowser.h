@@ -35,10 +35,7 @@ private:
     using CreateControl = decltype(&zq_create_browser_control);
 
     void EngineLoaded(PrepareEngine prepare, StartEngine start, CreateControl create);
-    void EngineProbed();
-    void NetworkAnswered();
-    void StartWhenReady();
-    void EnginePrepared();
+    void EnginePrepared(StartEngine start, CreateControl create);
     void Install(BrowserControl* control);
 
     wxWindow* parent_;
@@ -46,11 +43,6 @@ private:
     double scale_;
     std::unique_ptr<BrowserControl> control_;
     std::string address_;  // the request made while the engine was starting
-    StartEngine start_ = nullptr;
-    CreateControl create_ = nullptr;
-    bool probed_ = false;
-    bool networkAnswered_ = false;
-    bool startQueued_ = false;
     bool starting_ = false;
     bool revealed_ = false;
     bool focused_ = false;
