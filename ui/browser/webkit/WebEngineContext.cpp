@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include <webkit2/webkit2.h>
 
@@ -58,7 +57,7 @@ void CancelDownload(WebKitWebContext*, WebKitDownload* download, gpointer) {
 }
 
 // The program's website data: ephemeral, so no cache, cookies, local storage or HSTS list
-// is written to disk. Making it starts the engine's network process.
+// is written to disk.
 WebKitWebsiteDataManager* ProgramWebsiteData() {
     static WebKitWebsiteDataManager* const data = [] {
         // An ended network process leaves the view with a failed load or no answer at all,
@@ -74,35 +73,6 @@ WebKitWebsiteDataManager* ProgramWebsiteData() {
     }();
     return data;
 }
-
-// Waits for the network process's first answer, or for a time limit if it never comes.
-struct NetworkProcessWait {
-    void (*ready)(void*);
-    void* data;
-    GCancellable* cancellable = g_cancellable_new();
-    guint timeout = 0;
-
-    void Ready() {
-        if (auto* call = std::exchange(ready, nullptr)) call(data);
-    }
-    static void Answered(GObject* manager, GAsyncResult* result, gpointer self) {
-        auto* wait = static_cast<NetworkProcessWait*>(self);
-        if (GList* records = webkit_website_data_manager_fetch_finish(WEBKIT_WEBSITE_DATA_MANAGER(manager), result, nullptr)) {
-            g_list_free_full(records, reinterpret_cast<GDestroyNotify>(webkit_website_data_unref));
-        }
-        if (wait->timeout) g_source_remove(wait->timeout);
-        wait->Ready();
-        g_object_unref(wait->cancellable);
-        delete wait;
-    }
-    static gboolean TimedOut(gpointer self) {
-        auto* wait = static_cast<NetworkProcessWait*>(self);
-        wait->timeout = 0;
-        wait->Ready();
-        g_cancellable_cancel(wait->cancellable);  // its answer still comes, and ends the wait
-        return G_SOURCE_REMOVE;
-    }
-};
 
 WebKitWebContext* MakeContext() {
     WebKitWebsiteDataManager* data = ProgramWebsiteData();
@@ -153,11 +123,20 @@ void ProbeWebEngine() {
 }
 
 void PrepareWebEngine(void (*ready)(void*), void* data) {
-    auto* wait = new NetworkProcessWait{ready, data};
-    // Two seconds: far longer than the process takes to start on a slow, busy machine.
-    wait->timeout = g_timeout_add(2000, NetworkProcessWait::TimedOut, wait);
-    webkit_website_data_manager_fetch(ProgramWebsiteData(), WEBKIT_WEBSITE_DATA_COOKIES, wait->cancellable,
-                                      NetworkProcessWait::Answered, wait);
+    ProgramWebsiteData();
+    ready(data);
+}
+
+void StartNetworkProcess() {
+    // Any question to the website data starts the process that answers it.
+    webkit_website_data_manager_fetch(
+        ProgramWebsiteData(), WEBKIT_WEBSITE_DATA_COOKIES, nullptr,
+        [](GObject* manager, GAsyncResult* result, gpointer) {
+            if (GList* records = webkit_website_data_manager_fetch_finish(WEBKIT_WEBSITE_DATA_MANAGER(manager), result, nullptr)) {
+                g_list_free_full(records, reinterpret_cast<GDestroyNotify>(webkit_website_data_unref));
+            }
+        },
+        nullptr);
 }
 
 WebKitWebContext* ProgramWebContext() {

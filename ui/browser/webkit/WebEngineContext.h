@@ -4,11 +4,15 @@ typedef struct _WebKitWebContext WebKitWebContext;
 
 namespace zq {
 
-// Starts the engine's network process (it comes with the program's website data) and calls
-// `ready` from the event loop once the process answers, or after a time limit: the context
-// made after that does not share the processor with the process's start, which on a slow
-// machine doubled the time the window went unanswered.
+// Makes the program's website data, then calls `ready`. The engine's network process is not
+// started yet: see StartNetworkProcess.
 void PrepareWebEngine(void (*ready)(void*), void* data);
+
+// Starts the engine's network process now. The web process would start it only once it
+// asks for the network itself, one start after the other; started beside the web process,
+// once the window's thread has made the context and the view, neither start shares the
+// processor with the window's own steps.
+void StartNetworkProcess();
 
 // The one context every web view of the program runs in: ephemeral, with bounded memory,
 // and sandboxed where the sandbox can run. Made at the first call; null when the web

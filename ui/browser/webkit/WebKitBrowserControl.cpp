@@ -67,8 +67,9 @@ public:
         window_->Hide();  // created hidden: it must not flash over the panel
         window_->Create(parent, wxID_ANY, GTK_WIDGET(view_));
         window_->SetSize(rect);
-        // The first load starts the web process; a turn of its own keeps the window's
-        // thread from holding both steps at once.
+        // The first load starts the web process, and the network process is started
+        // beside it; a turn of its own keeps the window's thread from holding this step
+        // and the view's making at once.
         firstLoad_ = g_timeout_add(1, ShowLoadingWords, this);
         memoryCut_ = g_unix_fd_add(memoryWatch_.CutSignal(), G_IO_IN, MemoryCut, this);
         liveness_ = std::make_unique<LivenessWatch>(
@@ -124,6 +125,7 @@ private:
         auto* control = static_cast<WebKitBrowserControl*>(self);
         control->firstLoad_ = 0;
         control->ShowWords(browser_texts::kLoading);
+        StartNetworkProcess();
         return G_SOURCE_REMOVE;
     }
 
