@@ -2,7 +2,10 @@
 // before and instead of a page, the web engine's context, and a web engine that is missing.
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <atomic>
 #include <fstream>
@@ -183,6 +186,32 @@ bool Shows(wxWindow* browser, const char* words) {
 
 // Whatever a server sends, the program's processes together stay under 600 MB and the
 // window says the page was too large.
+// A copy of the window's process between fork and exec holds the window's memory, not the
+// engine's; counted, a sanitized build's copy alone passed the engine's limit, and the
+// memory watch ended the web process the copy was about to become.
+TEST(EngineProcesses, ACopyOfThisProcessCountsOnlyOnceItRunsAnotherProgram) {
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t copy = ::fork();
+    if (copy == 0) {
+        char byte;
+        ::close(go[1]);
+        if (::read(go[0], &byte, 1) == 1) ::execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(go[0]);
+    const auto listed = [copy] {
+        const std::vector<pid_t> engine = EngineProcesses();
+        return std::find(engine.begin(), engine.end(), copy) != engine.end();
+    };
+    EXPECT_FALSE(listed());
+    ASSERT_EQ(::write(go[1], "x", 1), 1);
+    EXPECT_TRUE(WaitUntil(listed, 10000));
+    ::close(go[1]);
+    ::kill(copy, SIGKILL);
+    ::waitpid(copy, nullptr, 0);
+}
+
 TEST_F(BrowserArea, AnEndlessOrHugePageIsCutOffWithinTheMemoryBound) {
     for (const auto behaviour : {TestUsageServer::Behaviour::Endless, TestUsageServer::Behaviour::Huge}) {
         TestUsageServer server(behaviour);

@@ -1,5 +1,6 @@
 #include "ui/browser/webkit/EngineProcesses.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,6 +9,21 @@
 #include <string>
 
 namespace zq {
+
+namespace {
+
+// A process still running this program's own file: a copy of this process on its way to
+// start another program (between fork and exec). It is not the engine's, and its resident
+// size is this process's own, which would count the window's process against the engine's
+// memory (a sanitized build's copy alone is over the engine's limit).
+bool RunsThisProgram(pid_t pid) {
+    struct stat self{}, other{};
+    return ::stat("/proc/self/exe", &self) == 0 &&
+           ::stat(("/proc/" + std::to_string(pid) + "/exe").c_str(), &other) == 0 && self.st_dev == other.st_dev &&
+           self.st_ino == other.st_ino;
+}
+
+}  // namespace
 
 std::vector<pid_t> EngineProcesses() {
     // From the children lists the kernel keeps for each thread: any of the engine's threads
@@ -22,6 +38,7 @@ std::vector<pid_t> EngineProcesses() {
         }
     }
     found.erase(found.begin());
+    std::erase_if(found, RunsThisProgram);
     return found;
 }
 
