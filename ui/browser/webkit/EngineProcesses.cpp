@@ -17,10 +17,11 @@ namespace {
 // size is this process's own, which would count the window's process against the engine's
 // memory (a sanitized build's copy alone is over the engine's limit).
 bool RunsThisProgram(pid_t pid) {
-    struct stat self{}, other{};
+    struct stat self = {};
+    struct stat other = {};
     return ::stat("/proc/self/exe", &self) == 0 &&
-           ::stat(("/proc/" + std::to_string(pid) + "/exe").c_str(), &other) == 0 && self.st_dev == other.st_dev &&
-           self.st_ino == other.st_ino;
+           ::stat(("/proc/" + std::to_string(pid) + "/exe").c_str(), &other) == 0 &&
+           self.st_dev == other.st_dev && self.st_ino == other.st_ino;
 }
 
 }  // namespace

@@ -132,7 +132,8 @@ void StartNetworkProcess() {
     webkit_website_data_manager_fetch(
         ProgramWebsiteData(), WEBKIT_WEBSITE_DATA_COOKIES, nullptr,
         [](GObject* manager, GAsyncResult* result, gpointer) {
-            if (GList* records = webkit_website_data_manager_fetch_finish(WEBKIT_WEBSITE_DATA_MANAGER(manager), result, nullptr)) {
+            if (GList* records = webkit_website_data_manager_fetch_finish(
+                    WEBKIT_WEBSITE_DATA_MANAGER(manager), result, nullptr)) {
                 g_list_free_full(records, reinterpret_cast<GDestroyNotify>(webkit_website_data_unref));
             }
         },
