@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <atomic>
 #include <fstream>
 #include <thread>
@@ -184,8 +183,6 @@ bool Shows(wxWindow* browser, const char* words) {
     return PageText(browser).find(words) != std::string::npos;
 }
 
-// Whatever a server sends, the program's processes together stay under 600 MB and the
-// window says the page was too large.
 // A copy of the window's process between fork and exec holds the window's memory, not the
 // engine's; counted, a sanitized build's copy alone passed the engine's limit, and the
 // memory watch ended the web process the copy was about to become.
@@ -212,6 +209,8 @@ TEST(EngineProcesses, ACopyOfThisProcessCountsOnlyOnceItRunsAnotherProgram) {
     ::waitpid(copy, nullptr, 0);
 }
 
+// Whatever a server sends, the program's processes together stay under 600 MB and the
+// window says the page was too large.
 TEST_F(BrowserArea, AnEndlessOrHugePageIsCutOffWithinTheMemoryBound) {
     for (const auto behaviour : {TestUsageServer::Behaviour::Endless, TestUsageServer::Behaviour::Huge}) {
         TestUsageServer server(behaviour);

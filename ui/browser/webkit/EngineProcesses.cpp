@@ -12,16 +12,14 @@ namespace zq {
 
 namespace {
 
-// A process still running this program's own file: a copy of this process on its way to
+// A process running `program`, this process's own file: a copy of this process on its way to
 // start another program (between fork and exec). It is not the engine's, and its resident
 // size is this process's own, which would count the window's process against the engine's
 // memory (a sanitized build's copy alone is over the engine's limit).
-bool RunsThisProgram(pid_t pid) {
-    struct stat self = {};
+bool RunsProgram(pid_t pid, const struct stat& program) {
     struct stat other = {};
-    return ::stat("/proc/self/exe", &self) == 0 &&
-           ::stat(("/proc/" + std::to_string(pid) + "/exe").c_str(), &other) == 0 &&
-           self.st_dev == other.st_dev && self.st_ino == other.st_ino;
+    return ::stat(("/proc/" + std::to_string(pid) + "/exe").c_str(), &other) == 0 &&
+           other.st_dev == program.st_dev && other.st_ino == program.st_ino;
 }
 
 }  // namespace
@@ -39,7 +37,10 @@ std::vector<pid_t> EngineProcesses() {
         }
     }
     found.erase(found.begin());
-    std::erase_if(found, RunsThisProgram);
+    struct stat self = {};
+    if (::stat("/proc/self/exe", &self) == 0) {
+        std::erase_if(found, [&self](pid_t pid) { return RunsProgram(pid, self); });
+    }
     return found;
 }
 
