@@ -2,8 +2,8 @@
 // is given (a desktop-like one: a window manager runs and holds the X server):
 //   start-up    exec to the window managed by the window manager, Entry state;
 //   memory      PSS, and private memory beside it, summed over the process and every
-//               process below it: in Entry (against the bare frame) and after the reveal
-//               (against the plain peer);
+//               process below it: in Entry (against the bare frame, and the same frame
+//               with one word in it) and after the reveal (against the plain peer);
 //   load        exec to the page's load event, reported by the page itself;
 //   stalls      the longest _NET_WM_PING round trip from the window's appearance until
 //               after the reveal: how long the event loop did not answer; and from a
@@ -446,15 +446,17 @@ int main(int argc, char** argv) {
         Figures warmUp;
         MeasureEntry({bareFrame}, warmUp);
     }
-    Figures ours, frame, peer;
+    Figures ours, frame, worded, peer;
     for (int i = 0; i < runs; ++i) {
         std::fprintf(stderr, "run %d of %d\n", i + 1, runs);
         if (i % 2 == 0) {
             MeasureEntry({program}, ours);
             MeasureEntry({bareFrame}, frame);
+            MeasureEntry({bareFrame, "--word"}, worded);
             MeasureRevealed({program}, server, ours);
             MeasureRevealed({plainPeer, page}, server, peer);
         } else {
+            MeasureEntry({bareFrame, "--word"}, worded);
             MeasureEntry({bareFrame}, frame);
             MeasureEntry({program}, ours);
             MeasureRevealed({plainPeer, page}, server, peer);
@@ -467,8 +469,12 @@ int main(int argc, char** argv) {
     Samples("start-up ms, bare frame", frame.startMs);
     Samples("Entry PSS MB, program", ours.entryPss);
     Samples("Entry PSS MB, bare frame", frame.entryPss);
+    Samples("start-up ms, frame with a word", worded.startMs);
+    Samples("Entry PSS MB, frame with a word", worded.entryPss);
     Samples("revealed PSS MB, program", ours.revealedPss);
     Samples("revealed PSS MB, plain peer", peer.revealedPss);
+    Samples("page loaded ms, program", ours.loadMs);
+    Samples("page loaded ms, plain peer", peer.loadMs);
     Samples("longest stall ms, program", ours.revealedStallMs);
     Samples("longest stall ms, plain peer", peer.revealedStallMs);
     Samples("stall after a click ms, program", ours.clickStallMs);
@@ -482,10 +488,16 @@ int main(int argc, char** argv) {
     Row("  private memory in Entry (MB)", ours.entryPrivate, frame.entryPrivate, "");
     Row("  processes in Entry", ours.entryProcesses, frame.entryProcesses, "1: no web engine");
     Row("  longest stall, Entry (ms)", ours.entryStallMs, frame.entryStallMs, "< 100 ms");
+    std::printf("Against the bare frame with one word in it (what the window costs beyond text):\n");
+    Row("  exec to window managed (ms)", ours.startMs, worded.startMs, "");
+    Row("  PSS in Entry (MB)", ours.entryPss, worded.entryPss, "");
+    std::printf("The frame with one word against the bare frame (what any text costs):\n");
+    Row("  exec to window managed (ms)", worded.startMs, frame.startMs, "");
+    Row("  PSS in Entry (MB)", worded.entryPss, frame.entryPss, "");
     std::printf("Against the plain peer (wxWebView with WebKit's defaults, made at start):\n");
     Row("  PSS after the reveal (MB)", ours.revealedPss, peer.revealedPss, "<= 0.80");
     Row("  private memory after reveal (MB)", ours.revealedPrivate, peer.revealedPrivate, "");
-    Row("  exec to page loaded (ms)", ours.loadMs, peer.loadMs, "");
+    Row("  exec to page loaded (ms)", ours.loadMs, peer.loadMs, "<= 1.05");
     Row("  longest stall, saved-number start (ms)", ours.revealedStallMs, peer.revealedStallMs, "< 100 ms");
     Row("  idle wakeups a second, page shown", ours.idleWakeups, peer.idleWakeups, "<= 25 a second");
     std::printf("The program's own, in every run:\n");
