@@ -4,6 +4,10 @@
 
 #include <wx/app.h>
 
+#ifdef __WXGTK__
+#include <pango/pangocairo.h>
+#endif
+
 #include "app/Identity.h"
 
 namespace zq {
@@ -11,6 +15,12 @@ namespace zq {
 void PrepareApplication(wxApp& app) {
     app.SetAppName("ZentraQuota");
     app.SetAppDisplayName(wxString::FromUTF8(kApplicationTitle.data(), kApplicationTitle.size()));
+#ifdef __WXGTK__
+    // The first text the window measures waits for fontconfig to read its configuration
+    // (5-7 ms). Making the toolkit's font map now starts that reading on the text
+    // library's own thread, while the frame is made; the locale is set by then.
+    pango_cairo_font_map_get_default();
+#endif
 }
 
 #ifdef __WXGTK__

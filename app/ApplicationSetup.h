@@ -4,7 +4,7 @@ class wxApp;
 
 namespace zq {
 
-// The program's identity.
+// The program's identity, and the font machinery started early.
 void PrepareApplication(wxApp& app);
 
 #ifdef __WXGTK__
