@@ -7,6 +7,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <vector>
 #endif
 
@@ -41,10 +43,14 @@ SettingLocation SettingFileLocation() {
     std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
     passwd entry{};
     passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
-        !found->pw_dir || found->pw_dir[0] != '/') {
-        return {};
+    int error = 0;
+    // An entry longer than the suggested size (long lists from a directory service) asks
+    // for a larger buffer.
+    while ((error = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+           buffer.size() < (std::size_t{1} << 24)) {
+        buffer.resize(buffer.size() * 2);
     }
+    if (error != 0 || !found || !found->pw_dir || found->pw_dir[0] != '/') return {};
     return {std::filesystem::path(found->pw_dir) / "setting.cfg", std::nullopt};
 }
 

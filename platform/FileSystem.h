@@ -9,13 +9,14 @@
 
 namespace zq {
 
-// A file opened for writing. Close() reports whether everything reached the disk;
-// a file that was never closed explicitly is closed on destruction.
-class WritableFile {
+// A file's new content, put in the file's place whole by Commit(): until then, and
+// whenever a step fails, the file keeps its old bytes. Destroyed uncommitted, it is
+// discarded. Commit() reports whether the new content reached the disk.
+class FileReplacement {
 public:
-    virtual ~WritableFile() = default;
+    virtual ~FileReplacement() = default;
     virtual bool Write(std::string_view bytes) = 0;
-    virtual bool Close() = 0;
+    virtual bool Commit() = 0;
 };
 
 // The sequential file operations the setting file needs.
@@ -31,8 +32,10 @@ public:
     virtual std::optional<std::string> ReadAll(const std::filesystem::path& path,
                                                std::size_t maxBytes) = 0;
 
-    // A file created, or truncated to empty; nothing when it cannot be opened for writing.
-    virtual std::unique_ptr<WritableFile> OpenForWriting(const std::filesystem::path& path) = 0;
+    // The start of a new content for the file at path (created, or replacing what is
+    // there; a link is followed and stays a link); nothing when that file cannot be
+    // written: a missing folder, no permission, a read-only file, something not a file.
+    virtual std::unique_ptr<FileReplacement> BeginReplacing(const std::filesystem::path& path) = 0;
 
     // The folder and any missing parents; true when the folder is there afterwards.
     virtual bool CreateFolders(const std::filesystem::path& folder) = 0;

@@ -10,7 +10,7 @@ public:
     bool IsRegularFile(const std::filesystem::path& path) override;
     std::optional<std::string> ReadAll(const std::filesystem::path& path,
                                        std::size_t maxBytes) override;
-    std::unique_ptr<WritableFile> OpenForWriting(const std::filesystem::path& path) override;
+    std::unique_ptr<FileReplacement> BeginReplacing(const std::filesystem::path& path) override;
     bool CreateFolders(const std::filesystem::path& folder) override;
 };
 

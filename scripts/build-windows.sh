@@ -58,6 +58,19 @@ fetch_sources() {
                    -o Dir::State::Lists="$apt/lists" -o Dir::Cache::Archives="$apt/archives"
                    -o APT::Get::List-Cleanup=0 -o APT::Sandbox::User=root)
     apt-get -q "${options[@]}" update >/dev/null
+    # Only Debian's own archive: a third-party source that lists a higher version of the
+    # same package must not win. Each source is known by the Origin its signed release
+    # file states.
+    local line uri suite release debian=()
+    while read -r line; do
+        uri=$(awk '{ for (i = 2; i <= NF; i++) if ($i ~ /^[a-z+]+:\/\//) { print $i; exit } }' <<<"$line")
+        suite=$(awk -v uri="$uri" '{ for (i = 2; i < NF; i++) if ($i == uri) { print $(i + 1); exit } }' <<<"$line")
+        release=$apt/lists/$(sed -E 's#^[a-z+]+://##; s#/+$##; s#/#_#g' <<<"$uri")_dists_$(tr / _ <<<"$suite")_
+        grep -qsx 'Origin: Debian' "${release}InRelease" "${release}Release" && debian+=("$line")
+    done <"$apt/sources.list"
+    [ ${#debian[@]} -gt 0 ] || { echo "No source from Debian's archive in the apt configuration" >&2; exit 1; }
+    printf '%s\n' "${debian[@]}" >"$apt/sources.list"
+    apt-get -q "${options[@]}" update >/dev/null
     # The newest version first; a mirror may lack a fresh security upload, so older ones
     # the archive lists are tried after it.
     local package version

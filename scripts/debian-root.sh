@@ -80,7 +80,10 @@ in_debian_root() {  # dir command...
     local dir
     dir=$(cd "$1" && pwd)
     shift
-    cp /etc/resolv.conf "$dir/etc/resolv.conf"
+    # Replaced, not written through: a link in the root (to an absolute path) would
+    # otherwise lead the copy to that path on this machine.
+    rm -f "$dir/etc/resolv.conf"
+    cp -L /etc/resolv.conf "$dir/etc/resolv.conf"
     unshare -m --propagation private sh -c '
         set -e
         root=$1; shift

@@ -19,12 +19,19 @@ cleanup() {
 }
 trap cleanup EXIT
 
-export DISPLAY=:$((90 + RANDOM % 100))
-Xvfb "$DISPLAY" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+# The X server picks a free display itself and names it once it is ready.
+mkfifo "$work/displayfd"
+exec 3<>"$work/displayfd"
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>"$work/xvfb.log" &
 xvfb=$!
-./build-shots/demo_usage_server --port "$port" >/dev/null &
+read -r -t 30 display <&3 || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
+export DISPLAY=:$display
+./build-shots/demo_usage_server --port "$port" >"$work/server.out" 2>&1 &
 server=$!
-sleep 1
+until [ -s "$work/server.out" ]; do
+    kill -0 "$server" 2>/dev/null || { echo "The demo server did not start: $(cat "$work/server.out")" >&2; exit 1; }
+    sleep 0.05
+done
 
 home=$(getent passwd "$(id -u)" | cut -d: -f6)
 mkdir -p "$work/home"
@@ -38,11 +45,16 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -n "$window" ] || { echo "The window did not appear." >&2; exit 1; }
-sleep 1
-xwd -id "$window" -silent | convert xwd:- docs/screenshot-entry.png
+shot() { xwd -id "$window" -silent | convert xwd:- "$1"; }
+# Taken once the window looks the same twice in a row: it has drawn itself.
+until shot "$work/a.png" && shot "$work/b.png" && cmp -s "$work/a.png" "$work/b.png"; do sleep 0.1; done
+cp "$work/b.png" docs/screenshot-entry.png
 
 xdotool mousemove --window "$window" 20 20 type --delay 40 123456789012
 xdotool key alt+s
-sleep 6
-xwd -id "$window" -silent | convert xwd:- docs/screenshot-usage.png
+# The demo page's background covers the window once the page is revealed.
+page_shown() { [ "$(shot - | convert - -format '%[pixel:p{100,300}]' info:)" = "srgb(244,248,252)" ]; }
+for _ in $(seq 300); do page_shown && break; sleep 0.1; done
+page_shown || { echo "The usage page was not shown." >&2; exit 1; }
+shot docs/screenshot-usage.png
 echo "Wrote docs/screenshot-entry.png and docs/screenshot-usage.png"

@@ -25,15 +25,18 @@ std::optional<std::string> SettingFile::ReadSavedNumber() const {
 }
 
 void SettingFile::WriteSavedNumber(std::string_view numberText) const {
-    auto file = files_.OpenForWriting(path_);
+    auto file = files_.BeginReplacing(path_);
     if (!file && fallback_ && !files_.IsRegularFile(path_) && files_.CreateFolders(fallback_->parent_path())) {
-        file = files_.OpenForWriting(*fallback_);
+        file = files_.BeginReplacing(*fallback_);
     }
     if (!file) return;
+    // A write cut short is not committed: the old number stays rather than a wrong one.
+    // A text that is not a number commits an empty file, as a check of it always has.
+    bool written = true;
     if (const auto number = ToNumber(numberText)) {
-        if (const auto stored = CheckedResult(*number * 3)) file->Write(PrintNumber(*stored));
+        if (const auto stored = CheckedResult(*number * 3)) written = file->Write(PrintNumber(*stored));
     }
-    file->Close();
+    if (written) file->Commit();
 }
 
 std::string JoinLinesWithCrLf(std::string_view content) {

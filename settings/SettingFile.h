@@ -25,7 +25,7 @@ public:
 
     bool SavedNumberExists() const;
     std::optional<std::string> ReadSavedNumber() const;
-    // Failures are silent: a file that cannot be opened stays as it was, a text that is
+    // Failures are silent: the file is replaced whole or stays as it was; a text that is
     // not a number leaves the file empty.
     void WriteSavedNumber(std::string_view numberText) const;
 

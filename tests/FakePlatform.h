@@ -18,8 +18,9 @@ public:
     std::map<std::filesystem::path, std::string> files;
     std::set<std::filesystem::path> refuseWriting;  // no permission, read-only file
     std::set<std::filesystem::path> refuseReading;
-    bool writesFail = false;  // a full disk: the open truncates, the write fails
-    int closes = 0;
+    bool writesFail = false;   // a full disk, a file size limit
+    bool commitsFail = false;  // the flush or the rename refused
+    int commits = 0;
 
     bool IsRegularFile(const std::filesystem::path& path) override { return files.contains(path); }
 
@@ -31,10 +32,9 @@ public:
         return found->second;
     }
 
-    std::unique_ptr<WritableFile> OpenForWriting(const std::filesystem::path& path) override {
+    std::unique_ptr<FileReplacement> BeginReplacing(const std::filesystem::path& path) override {
         if (refuseWriting.contains(path) || refuseWriting.contains(path.parent_path())) return nullptr;
-        files[path].clear();
-        return std::make_unique<File>(*this, files[path]);
+        return std::make_unique<Replacement>(*this, path);
     }
 
     bool CreateFolders(const std::filesystem::path& folder) override {
@@ -45,22 +45,29 @@ public:
     std::set<std::filesystem::path> folders;
 
 private:
-    class File final : public WritableFile {
+    // The new content stays apart from the file until it is committed.
+    class Replacement final : public FileReplacement {
     public:
-        File(FakeFileSystem& owner, std::string& content) : owner_(owner), content_(content) {}
+        Replacement(FakeFileSystem& owner, std::filesystem::path path) : owner_(owner), path_(std::move(path)) {}
         bool Write(std::string_view bytes) override {
-            if (owner_.writesFail) return false;
+            if (owner_.writesFail) {
+                content_.append(bytes.substr(0, bytes.size() / 2));  // cut short
+                return false;
+            }
             content_.append(bytes);
             return true;
         }
-        bool Close() override {
-            ++owner_.closes;
+        bool Commit() override {
+            ++owner_.commits;
+            if (owner_.commitsFail) return false;
+            owner_.files[path_] = content_;
             return true;
         }
 
     private:
         FakeFileSystem& owner_;
-        std::string& content_;
+        std::filesystem::path path_;
+        std::string content_;
     };
 };
 

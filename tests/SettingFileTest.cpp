@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "FakePlatform.h"
 #include "TempFolder.h"
 #include "platform/NativeFileSystem.h"
@@ -79,6 +83,27 @@ TEST_F(SettingFileOnDisk, AFolderAtThePathIsNoSavedNumberAndCannotBeWritten) {
     EXPECT_TRUE(std::filesystem::is_directory(setting.Path()));
 }
 
+#ifdef _WIN32
+TEST_F(SettingFileOnDisk, AHiddenOrSystemFileIsNoSavedNumber) {
+    for (const DWORD attribute : {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM}) {
+        WriteBytes(setting.Path(), " 3 \r\n");
+        ASSERT_TRUE(::SetFileAttributesW(setting.Path().c_str(), attribute));
+        EXPECT_FALSE(setting.SavedNumberExists()) << attribute;
+        ASSERT_TRUE(::SetFileAttributesW(setting.Path().c_str(), FILE_ATTRIBUTE_NORMAL));
+        EXPECT_TRUE(setting.SavedNumberExists()) << attribute;
+    }
+}
+
+TEST_F(SettingFileOnDisk, ASaveReplacesTheFileAndLeavesNothingBeside) {
+    WriteBytes(setting.Path(), " 3 \r\n");
+    setting.WriteSavedNumber("123456789012");
+    EXPECT_EQ(ReadBytes(setting.Path()), " 370370367036 \r\n");
+    for (const auto& entry : std::filesystem::directory_iterator(setting.Path().parent_path())) {
+        EXPECT_EQ(entry.path().filename(), "setting.cfg");
+    }
+}
+#endif
+
 TEST(JoinLinesWithCrLf, EndsEveryLineWithCrLfAndKeepsLoneLineFeeds) {
     EXPECT_EQ(JoinLinesWithCrLf(""), "");
     EXPECT_EQ(JoinLinesWithCrLf("a"), "a\r\n");
@@ -100,12 +125,28 @@ TEST_F(SettingFileWithFailures, AFileThatCannotBeOpenedForWritingStaysAsItWas) {
     EXPECT_EQ(files.files[setting.Path()], " 3 \r\n");
 }
 
-TEST_F(SettingFileWithFailures, AFailingWriteLeavesTheTruncatedFileAndStillCloses) {
+TEST_F(SettingFileWithFailures, AFaultAtAnyStepLeavesTheOldBytesOrTheNewOnes) {
+    const struct {
+        const char* step;
+        void (*inject)(test::FakeFileSystem&, const std::filesystem::path&);
+    } faults[] = {
+        {"open", [](auto& fs, const auto& path) { fs.refuseWriting.insert(path); }},
+        {"write", [](auto& fs, const auto&) { fs.writesFail = true; }},
+        {"commit", [](auto& fs, const auto&) { fs.commitsFail = true; }},
+    };
+    for (const auto& fault : faults) {
+        test::FakeFileSystem faulty;
+        SettingFile onFaulty{faulty, setting.Path()};
+        faulty.files[setting.Path()] = " 3 \r\n";
+        fault.inject(faulty, setting.Path());
+        onFaulty.WriteSavedNumber("123456789012");
+        EXPECT_EQ(faulty.files[setting.Path()], " 3 \r\n") << fault.step;
+        EXPECT_EQ(onFaulty.ReadSavedNumber(), "1") << fault.step;
+    }
     files.files[setting.Path()] = " 3 \r\n";
-    files.writesFail = true;
     setting.WriteSavedNumber("123456789012");
-    EXPECT_EQ(files.files[setting.Path()], "");
-    EXPECT_EQ(files.closes, 1);
+    EXPECT_EQ(files.files[setting.Path()], " 370370367036 \r\n");
+    EXPECT_EQ(files.commits, 1);
 }
 
 TEST_F(SettingFileWithFailures, AnUnreadableFileIsAFailure) {

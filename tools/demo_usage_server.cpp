@@ -71,6 +71,12 @@ int main(int argc, char** argv) {
     }
 
     httplib::Server server;
+    // Only SO_REUSEADDR: with the library's default SO_REUSEPORT, a second server on the
+    // same port would start without an error and take part of the requests.
+    server.set_socket_options([](socket_t sock) {
+        const int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server.Get(std::string(kUsagePath) + "(.*)", [](const httplib::Request& request, httplib::Response& response) {
         response.set_content(UsagePage(request.matches[1]), "text/html; charset=utf-8");
     });
@@ -78,7 +84,7 @@ int main(int argc, char** argv) {
     const int bound = port > 0 ? (server.bind_to_port("127.0.0.1", port) ? port : -1)
                                : server.bind_to_any_port("127.0.0.1");
     if (bound <= 0) {
-        std::fprintf(stderr, "demo_usage_server: cannot listen on 127.0.0.1:%d\n", port);
+        std::fprintf(stderr, "demo_usage_server: cannot listen on 127.0.0.1:%d (is another server using it?)\n", port);
         return 1;
     }
     std::printf("%d\n", bound);

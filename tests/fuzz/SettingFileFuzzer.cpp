@@ -32,7 +32,7 @@ public:
         if (content_.size() > maxBytes) return std::nullopt;
         return content_;
     }
-    std::unique_ptr<zq::WritableFile> OpenForWriting(const std::filesystem::path&) override {
+    std::unique_ptr<zq::FileReplacement> BeginReplacing(const std::filesystem::path&) override {
         return nullptr;
     }
     bool CreateFolders(const std::filesystem::path&) override { return false; }

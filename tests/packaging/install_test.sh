@@ -8,7 +8,10 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 id=example.zentraquota.ZentraQuota
 
-DESTDIR="$work/stage" cmake --install "$build" --prefix /usr >/dev/null
+# Installed where the program was built to be: the module's path is compiled in.
+prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+[ "$prefix" = /usr ] || fail "built for $prefix, not for the package's /usr"
+DESTDIR="$work/stage" cmake --install "$build" >/dev/null
 stage=$work/stage/usr
 [ -x "$stage/bin/ZentraQuota" ] || fail "no executable"
 desktop-file-validate "$stage/share/applications/$id.desktop" || fail "desktop entry"
@@ -21,10 +24,11 @@ for size in 16 24 32 48 128; do
     [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "icon $size"
 done
 grep -q "<svg" "$stage/share/icons/hicolor/scalable/apps/$id.svg" || fail "scalable icon"
-# The web view module, where the program looks for it (a folder relative to its own).
+# The web view module, at the absolute path the program looks in.
 program_strings=$(strings "$stage/bin/ZentraQuota")
-module_dir=$(grep -m1 -E '^/?\.\./.*zentra-quota$' <<<"$program_strings") || fail "no module folder in the program"
-[ -f "$stage/bin/$module_dir/zentra_browser.so" ] || fail "the web view module is not at bin/$module_dir"
+module=$(grep -m1 -oE '/[^ ]*/zentra-quota/zentra_browser\.so$' <<<"$program_strings") ||
+    fail "no module path in the program"
+[ -f "$work/stage$module" ] || fail "the web view module is not at $module"
 extra=$(cd "$stage" && find . -type f |
         grep -vE "^\./(bin/ZentraQuota|lib/(.*/)?zentra-quota/zentra_browser\.so|share/(applications|metainfo|icons)/)" |
         grep -vxE "\./share/(doc/zentra-quota/(copyright|changelog\.gz)|man/man1/ZentraQuota\.1\.gz)" || true)

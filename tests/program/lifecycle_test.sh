@@ -21,8 +21,13 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 start_window_manager || fail "no window manager"
-"$demo_server" --port "$port" >/dev/null &
+"$demo_server" --port "$port" >"$work/server.out" 2>&1 &
 server=$!
+# The server prints its port once it listens; one that cannot listen ends.
+until [ -s "$work/server.out" ]; do
+    kill -0 "$server" 2>/dev/null || fail "the demo server did not start: $(cat "$work/server.out")"
+    sleep 0.05
+done
 
 home=$(getent passwd "$(id -u)" | cut -d: -f6)
 mkdir "$work/home"
@@ -49,18 +54,41 @@ show_program() {  # what the program was doing, and what the display held, for a
     for task in /proc/"$pid"/task/*; do echo "$task $(cat "$task/comm") $(cat "$task/wchan")"; done >&2 2>/dev/null || true
     xwininfo -root -tree | grep -v "has no name" | head -40 >&2 || true
 }
+engine_processes() {  # named like pattern, anywhere below the program
+    local below=$pid found="" children
+    while [ -n "$below" ]; do
+        children=$(for p in $below; do pgrep -P "$p" || true; done)
+        for p in $children; do
+            grep -qE "$1" "/proc/$p/comm" 2>/dev/null && found="$found $p"
+        done
+        below=$children
+    done
+    echo $found
+}
+wait_for_engine() {  # the web engine's web process has started below the program
+    local deadline=$((SECONDS + 60))
+    until [ -n "$(engine_processes '^WebKitWebProces')" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || { show_program; fail "no web engine process 60 s after the start"; }
+        kill -0 "$pid" 2>/dev/null || fail "the program ended during its check"
+        sleep 0.05
+    done
+}
 launch_descriptions() {
     { find "$work/runtime/.flatpak" "$work/home/.cache/.flatpak" -mindepth 1 -maxdepth 1 2>/dev/null || true; } | wc -l
 }
 
 # A run killed during its check leaves the web engine's launch descriptions behind.
 start_program
-sleep 3
+wait_for_engine
+sandboxed=$(engine_processes '^bwrap$')
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null || true
-sleep 0.5
 killed_left=$(launch_descriptions)
-[ "$killed_left" -gt 0 ] || echo "note: the web engine runs unsandboxed here; no launch descriptions"
+if [ -n "$sandboxed" ]; then
+    [ "$killed_left" -gt 0 ] || fail "a sandboxed engine killed left no launch description to clean up"
+else
+    echo "note: the web engine runs unsandboxed here; no launch descriptions to clean up"
+fi
 
 started=$(date +%s%N)
 start_program
@@ -85,9 +113,7 @@ echo "frame margins: left $left, right $right, top $top, bottom $bottom"
 [ $((top - bottom)) -le 2 ] && [ $((bottom - top)) -le 2 ] || fail "not centred down (title bar left out)"
 [ "$(xdotool getwindowname "$window")" = " Pengecekan Quota Zentra" ] || fail "title"
 
-sleep 5  # the reveal comes at the fourth tick
-children=$( (pgrep -P "$pid" || true) | wc -l)
-[ "$children" -ge 1 ] || fail "no web engine process during the check"
+wait_for_engine
 
 close_window "Pengecekan Quota Zentra" || fail "the window could not be closed"
 for _ in $(seq 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
@@ -97,9 +123,11 @@ wait "$pid" || status=$?
 pid=""
 [ "$status" -eq 0 ] || fail "exit status $status"
 
-sleep 1
-left=$( (grep -l "ZENTRA_TEST_MARKER=$marker" /proc/[0-9]*/environ 2>/dev/null || true) | wc -l)
-[ "$left" -eq 0 ] || fail "$left processes left behind"
+# The engine's processes end with the program; a zombie that PID 1 has yet to reap has no
+# environment left to match.
+left_behind() { (grep -l "ZENTRA_TEST_MARKER=$marker" /proc/[0-9]*/environ 2>/dev/null || true) | wc -l; }
+for _ in $(seq 200); do [ "$(left_behind)" -eq 0 ] && break; sleep 0.05; done
+[ "$(left_behind)" -eq 0 ] || fail "$(left_behind) processes left behind 10 s after the end"
 [ "$(od -An -c "$work/home/setting.cfg" | tr -s ' ')" = " 3 7 0 3 7 0 3 6 7 0 3 6 \r \n" ] ||
     fail "the setting file changed"
 # Nothing of the web engine's is left on disk. Two files belong to the libraries under it

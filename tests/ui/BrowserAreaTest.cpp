@@ -110,7 +110,7 @@ std::size_t Pss(pid_t pid) {
 
 std::size_t EnginePss() {
     std::size_t total = 0;
-    for (const pid_t pid : EngineProcesses()) total += Pss(pid);
+    for (const pid_t pid : DescendantProcesses()) total += Pss(pid);
     return total;
 }
 
@@ -134,12 +134,7 @@ public:
 
 private:
     static void Signal(int signal) {
-        for (const pid_t pid : EngineProcesses()) {
-            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-            std::string line;
-            std::getline(stat, line);
-            if (line.find("(WebKitWebProc") != std::string::npos) ::kill(pid, signal);
-        }
+        for (const pid_t pid : DescendantProcesses("WebKitWebProc")) ::kill(pid, signal);
     }
     std::atomic<bool> running_ = true;
     std::thread thread_;
@@ -198,8 +193,8 @@ TEST(EngineProcesses, ACopyOfThisProcessCountsOnlyOnceItRunsAnotherProgram) {
     }
     ::close(go[0]);
     const auto listed = [copy] {
-        const std::vector<pid_t> engine = EngineProcesses();
-        return std::find(engine.begin(), engine.end(), copy) != engine.end();
+        const std::vector<EngineProcess> engine = EngineProcesses();
+        return std::any_of(engine.begin(), engine.end(), [copy](const auto& process) { return process.Pid() == copy; });
     };
     EXPECT_FALSE(listed());
     ASSERT_EQ(::write(go[1], "x", 1), 1);

@@ -41,11 +41,20 @@ void Pump(int ms) {
     WaitUntil([] { return false; }, ms);
 }
 
-std::vector<std::string> ChildProcesses() {
-    std::vector<std::string> children;
-    const int self = ::getpid();
+namespace {
+
+struct ProcessEntry {
+    pid_t pid;
+    pid_t parent;
+    std::string name;
+    bool zombie;
+};
+
+// Every process of the machine, read from /proc/PID/stat: a reader of the tests' own.
+std::vector<ProcessEntry> AllProcesses() {
+    std::vector<ProcessEntry> all;
     DIR* proc = ::opendir("/proc");
-    if (!proc) return children;
+    if (!proc) return all;
     while (const dirent* entry = ::readdir(proc)) {
         const int pid = std::atoi(entry->d_name);
         if (pid <= 0) continue;
@@ -53,19 +62,39 @@ std::vector<std::string> ChildProcesses() {
         std::string line;
         std::getline(stat, line);
         // pid (comm) state ppid ...; comm may hold spaces, so read after the last ')'.
-        const auto close = line.rfind(')');
-        if (close == std::string::npos) continue;
+        const auto open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
         std::istringstream rest(line.substr(close + 1));
         std::string state;
         int parent = 0;
         rest >> state >> parent;
-        const auto open = line.find('(');
-        if (parent == self && state != "Z" && open != std::string::npos) {
-            children.push_back(line.substr(open + 1, close - open - 1));
-        }
+        all.push_back({pid, parent, line.substr(open + 1, close - open - 1), state == "Z"});
     }
     ::closedir(proc);
+    return all;
+}
+
+}  // namespace
+
+std::vector<std::string> ChildProcesses() {
+    std::vector<std::string> children;
+    for (const ProcessEntry& process : AllProcesses()) {
+        if (process.parent == ::getpid() && !process.zombie) children.push_back(process.name);
+    }
     return children;
+}
+
+std::vector<pid_t> DescendantProcesses(const std::string& namePrefix) {
+    const std::vector<ProcessEntry> all = AllProcesses();
+    std::vector<pid_t> below{::getpid()}, named;
+    for (std::size_t i = 0; i < below.size(); ++i) {
+        for (const ProcessEntry& process : all) {
+            if (process.parent != below[i] || process.zombie) continue;
+            below.push_back(process.pid);
+            if (process.name.rfind(namePrefix, 0) == 0) named.push_back(process.pid);
+        }
+    }
+    return named;
 }
 
 std::string RefusingHost() {

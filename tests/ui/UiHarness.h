@@ -62,6 +62,10 @@ void Pump(int ms);
 // The names of this process's running children (the web engine's, once it runs).
 std::vector<std::string> ChildProcesses();
 
+// The processes below this one whose names start with namePrefix (all of them for ""),
+// found from each process's parent.
+std::vector<pid_t> DescendantProcesses(const std::string& namePrefix = "");
+
 // The real file system, refusing what the tests say as it would refuse an ordinary user:
 // the tests run as root, which no permission bit stops.
 class RefusingFileSystem final : public FileSystem {
@@ -74,9 +78,9 @@ public:
         if (refuseReading.contains(path)) return std::nullopt;
         return real_.ReadAll(path, maxBytes);
     }
-    std::unique_ptr<WritableFile> OpenForWriting(const std::filesystem::path& path) override {
+    std::unique_ptr<FileReplacement> BeginReplacing(const std::filesystem::path& path) override {
         if (refuseWriting.contains(path) || refuseWriting.contains(path.parent_path())) return nullptr;
-        return real_.OpenForWriting(path);
+        return real_.BeginReplacing(path);
     }
     bool CreateFolders(const std::filesystem::path& folder) override { return real_.CreateFolders(folder); }
 

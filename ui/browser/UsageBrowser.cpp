@@ -10,7 +10,11 @@
 #ifdef ZENTRA_BROWSER_MODULE
 #include <dlfcn.h>
 
+#include <filesystem>
+#include <optional>
 #include <thread>
+
+#include "platform/TrustedFile.h"
 #endif
 
 #include "ui/browser/BrowserTexts.h"
@@ -48,15 +52,16 @@ private:
 };
 
 #ifdef ZENTRA_BROWSER_MODULE
-// Next to the executable in a build folder; in the library folder once installed.
-std::string FindBrowserModule() {
+// Beside the executable in a build folder, else where the package installs it; only from
+// a place no one but root and the user could have put it. Never by a bare name, which the
+// loader would look for along the library path.
+std::optional<std::string> FindBrowserModule() {
     const wxFileName executable(wxStandardPaths::Get().GetExecutablePath());
-    const wxString name = "zentra_browser.so";
-    for (const wxString& folder : {executable.GetPath(), executable.GetPath() + "/" ZENTRA_BROWSER_MODULE_DIR}) {
-        const wxFileName candidate(folder, name);
-        if (candidate.FileExists()) return candidate.GetFullPath().utf8_string();
-    }
-    return name.utf8_string();
+    const wxFileName beside(executable.GetPath(), "zentra_browser.so");
+    const std::filesystem::path chosen =
+        beside.Exists() ? std::filesystem::path(beside.GetFullPath().utf8_string()) : ZENTRA_BROWSER_MODULE_PATH;
+    if (const auto trusted = TrustedFile(chosen)) return trusted->string();
+    return std::nullopt;
 }
 #endif
 
@@ -101,7 +106,7 @@ void UsageBrowser::Navigate(const std::string& address) {
     // so it happens beside the event loop; nothing of the engine runs until it is back.
     // Never unloaded: the web engine's threads outlive any point where that is safe.
     std::thread([self = std::weak_ptr(self_), path = FindBrowserModule()] {
-        void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        void* module = path ? ::dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
         if (auto probe = module ? reinterpret_cast<void (*)()>(::dlsym(module, "zq_probe_browser_engine")) : nullptr) {
             probe();
         }

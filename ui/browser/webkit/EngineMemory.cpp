@@ -3,7 +3,6 @@
 #include "ui/browser/webkit/EngineProcesses.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -91,7 +90,11 @@ void EngineMemoryWatch::Run() {
         const bool listed = relist_.exchange(false) || engine.empty() || now - listedAt >= kProcessListInterval;
         if (listed) {
             engine.clear();
-            for (const pid_t pid : EngineProcesses()) engine.emplace_back(pid);
+            for (const EngineProcess& process : EngineProcesses()) {
+                // Still running once its file is open: the file is that process's.
+                Statm statm(process.Pid());
+                if (process.Running()) engine.push_back(std::move(statm));
+            }
             listedAt = now;
         }
         std::size_t total = 0;
@@ -114,7 +117,7 @@ void EngineMemoryWatch::Run() {
             continue;
         }
         cut_ = true;  // before the engine can report its processes' end
-        for (const pid_t pid : EngineProcesses()) ::kill(pid, SIGKILL);
+        for (const EngineProcess& process : EngineProcesses()) process.Kill();
         // Wakes the window's loop, which shows why the page went.
         const std::uint64_t one = 1;
         [[maybe_unused]] const ssize_t written = cutSignal_ >= 0 ? ::write(cutSignal_, &one, sizeof one) : 0;
