@@ -56,7 +56,7 @@ TEST_F(EntryWindow, TheTwelfthCharacterMovesTheFocusAndAThirteenthIsRefused) {
 
     // Deleting one and typing it again moves the focus again.
     input.Char(WXK_BACK);
-    Pump(100);
+    InputHandled();
     EXPECT_EQ(wxWindow::FindFocus(), Window().Text1());
     Type("9");
     EXPECT_EQ(wxWindow::FindFocus(), Window().Command1());
@@ -66,11 +66,11 @@ TEST_F(EntryWindow, TheTwelfthCharacterMovesTheFocusAndAThirteenthIsRefused) {
 
 TEST_F(EntryWindow, TabMovesBetweenTheNumberBoxAndTheButton) {
     input.Char(WXK_TAB);
-    Pump(100);
+    InputHandled();
     EXPECT_EQ(wxWindow::FindFocus(), Window().Command1());
     EXPECT_EQ(State().FocusedControl, ControlName::Command1);
     input.Char(WXK_TAB, wxMOD_SHIFT);
-    Pump(100);
+    InputHandled();
     EXPECT_EQ(wxWindow::FindFocus(), Window().Text1());
     EXPECT_EQ(State().FocusedControl, ControlName::Text1);
 }
@@ -80,11 +80,11 @@ TEST_F(EntryWindow, AClickOnTheWindowsMarginLeavesTheFocusWhereItWas) {
     for (const wxPoint margin : {wxPoint(100, 5), wxPoint(3, 200), wxPoint(198, 200), wxPoint(100, 422)}) {
         input.MouseMove(Window().ClientToScreen(margin));
         input.MouseClick();
-        Pump(100);
+        InputHandled();
         EXPECT_EQ(wxWindow::FindFocus(), Window().Text1()) << margin.x << "," << margin.y;
     }
     input.Char(' ');  // lands in the box, starting nothing
-    Pump(100);
+    InputHandled();
     EXPECT_EQ(State().FocusedControl, ControlName::Text1);
     EXPECT_EQ(State().Text1.Text, "12345 ");
     EXPECT_FALSE(Window().Timer1().IsRunning());
@@ -124,7 +124,7 @@ TEST_F(EntryWindow, AltSWithTooFewCharactersShowsTheMessageAndNothingElse) {
 TEST_F(EntryWindow, EnterAndSpaceOnTheButtonPressIt) {
     Type("12345678901");
     input.Char(WXK_TAB);
-    Pump(100);
+    InputHandled();
     ASSERT_EQ(wxWindow::FindFocus(), Window().Command1());
     input.Char(WXK_RETURN);
     ASSERT_TRUE(WaitUntil([&] { return messageBoxes.shown.size() == 1; }, 2000));
@@ -179,7 +179,7 @@ TEST_F(EntryWindow, TheMessageBoxIsModalOnTheWindowAndItsOkTakesTheKeyboard) {
 TEST_F(EntryWindow, EnterInTheNumberBoxDoesNothing) {
     Type("12345678901");
     input.Char(WXK_RETURN);
-    Pump(200);
+    InputHandled();
     EXPECT_THAT(messageBoxes.shown, IsEmpty());
     EXPECT_FALSE(Window().Timer1().IsRunning());
 }

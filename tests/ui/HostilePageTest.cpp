@@ -56,12 +56,18 @@ TEST_F(HostilePage, OpensNoWindows) {
                                     "report(w ? 'opened' : 'refused');"
                                     "document.body.innerHTML += '<a id=a href=\"/popup2\" target=_blank>x</a>';"
                                     "document.getElementById('a').click(); report('clicked');"));
+    EngineEvents engine;
     CheckWith(server);
     ASSERT_TRUE(WaitUntil([&] { return Reported(server, "clicked"); }));
-    Pump(1000);
+    EXPECT_TRUE(Reported(server, "refused"));
+    EXPECT_FALSE(Reported(server, "opened"));
+    // Both attempts were made before the page's report went out; whatever they asked of
+    // the window's process, and what that started, has been handled after two answers.
+    SyncWithPage(Window().Browser().Window());
     EXPECT_EQ(wxTopLevelWindows.GetCount(), 1u);
-    EXPECT_THAT(Targets(server), Not(Contains("/popup")));
-    EXPECT_THAT(Targets(server), Not(Contains("/popup2")));
+    EXPECT_EQ(engine.windowsRequested, 0);
+    for (const auto& address : engine.loadsStarted) EXPECT_THAT(address, Not(HasSubstr("/popup")));
+    EXPECT_THAT(PageText(Window().Browser().Window()), HasSubstr("halaman"));
 }
 
 // The web process (under bubblewrap when sandboxed); the network process stays with us.
@@ -111,39 +117,54 @@ TEST_F(HostilePage, PermissionRequestsAreDenied) {
     EXPECT_FALSE(Reported(server, "media-granted"));
 }
 
+// Every file below folder whose name holds part, however deep.
+std::vector<std::string> FilesNamed(const std::filesystem::path& folder, const std::string& part) {
+    std::vector<std::string> found;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator entry(
+             folder, std::filesystem::directory_options::skip_permission_denied, error), end;
+         !error && entry != end; entry.increment(error)) {
+        if (entry->path().filename().string().find(part) != std::string::npos) found.push_back(entry->path());
+    }
+    return found;
+}
+
 TEST_F(HostilePage, ADownloadWritesNothing) {
     const std::string name = "zentra-unwanted-" + std::to_string(::getpid()) + ".bin";
     TestUsageServer server(TestUsageServer::Behaviour::Page,
                            PageWith("report('start').then(function() { location.href = '/files/" + name + "'; });"));
     server.ServeDownload("/files/" + name, name);
+    EngineEvents engine;
     CheckWith(server);
-    ASSERT_TRUE(WaitUntil([&] { return !Targets(server).empty() && Reported(server, "start"); }));
-    ASSERT_TRUE(WaitUntil([&] {
-        const auto targets = Targets(server);
-        return std::find(targets.begin(), targets.end(), "/files/" + name) != targets.end();
-    }));
-    Pump(1500);
+    // The answer's headers reached the program's decision: that is where a download starts.
+    ASSERT_TRUE(WaitUntil([&] { return engine.Decided("/files/" + name); }))
+        << ::testing::PrintToString(Targets(server));
+    SyncWithPage(Window().Browser().Window());
+    EXPECT_EQ(engine.downloadsStarted, 0);
 
-    // Nowhere the engine could have put it: the download folder, the home and temp folders.
+    // Nowhere the engine could have put it: below the home, temp and current folders.
     const char* home = std::getenv("HOME");
-    for (const std::filesystem::path& folder :
-         {std::filesystem::path(home ? home : "/root"), std::filesystem::path(home ? home : "/root") / "Downloads",
-          std::filesystem::temp_directory_path()}) {
-        std::error_code ignored;
-        for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
-            EXPECT_THAT(entry.path().filename().string(), Not(HasSubstr(name)));
-        }
+    for (const std::filesystem::path& folder : {std::filesystem::path(home ? home : "/root"),
+                                                std::filesystem::temp_directory_path(),
+                                                std::filesystem::current_path()}) {
+        EXPECT_THAT(FilesNamed(folder, name), ::testing::IsEmpty()) << folder;
     }
 }
 
 TEST_F(HostilePage, LocalFilesAreNotShown) {
     TestUsageServer server(TestUsageServer::Behaviour::Page,
-                           PageWith("report('leaving').then(function() { location.href = 'file:///etc/passwd'; });"));
+                           PageWith("report('start').then(function() {"
+                                    "  location.href = 'file:///etc/passwd'; report('asked'); });"));
+    EngineEvents engine;
     CheckWith(server);
-    ASSERT_TRUE(WaitUntil([&] { return Reported(server, "leaving"); }));
-    Pump(1500);
-    EXPECT_THAT(CurrentAddress(Window().Browser().Window()), Not(HasSubstr("file:")));
-    EXPECT_THAT(PageText(Window().Browser().Window()), Not(HasSubstr("root:")));
+    // The page asked before it reported so; the engine has acted on it after two answers.
+    ASSERT_TRUE(WaitUntil([&] { return Reported(server, "asked"); }));
+    SyncWithPage(Window().Browser().Window());
+    for (const auto& address : engine.loadsStarted) EXPECT_THAT(address, Not(HasSubstr("file:")));
+    EXPECT_THAT(CurrentAddress(Window().Browser().Window()), HasSubstr("/dev/ci/info/usage_bar_new/"));
+    const std::string text = PageText(Window().Browser().Window());
+    EXPECT_THAT(text, HasSubstr("halaman"));
+    EXPECT_THAT(text, Not(HasSubstr("root:")));
 }
 
 }  // namespace

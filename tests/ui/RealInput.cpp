@@ -39,6 +39,7 @@ std::string KeyName(int keycode) {
         case WXK_END: return "End";
         case WXK_SPACE: return "space";
         case WXK_PAGEDOWN: return "Next";
+        case WXK_SHIFT: return "Shift_L";
         default: return std::string(1, static_cast<char>(keycode));
     }
 }

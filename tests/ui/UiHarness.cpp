@@ -1,5 +1,7 @@
 #include "UiHarness.h"
 
+#include <gtk/gtk.h>
+
 #include <dirent.h>
 #include <sys/socket.h>
 #include <netinet/in.h>
@@ -132,26 +134,59 @@ void WindowFixture::TearDown() {
     }
 }
 
+namespace {
+
+// Sees a lone Shift key reach the window: input arrives in the order it was sent, so
+// everything sent before it has been handled by then. The window itself sees every key
+// first, whichever control has the focus, the page's included, or none.
+class MarkerKeyWatch {
+public:
+    explicit MarkerKeyWatch(wxWindow* window)
+        : widget_(window->GetHandle()),
+          handler_(g_signal_connect(widget_, "key-release-event", G_CALLBACK(Released), this)) {}
+    ~MarkerKeyWatch() { g_signal_handler_disconnect(widget_, handler_); }
+    MarkerKeyWatch(const MarkerKeyWatch&) = delete;
+    MarkerKeyWatch& operator=(const MarkerKeyWatch&) = delete;
+
+    bool seen = false;
+
+private:
+    static gboolean Released(GtkWidget*, GdkEventKey* event, gpointer self) {
+        if (event->keyval == GDK_KEY_Shift_L) static_cast<MarkerKeyWatch*>(self)->seen = true;
+        return FALSE;
+    }
+    GtkWidget* widget_;
+    gulong handler_;
+};
+
+}  // namespace
+
+void WindowFixture::InputHandled() {
+    MarkerKeyWatch marker(form_);
+    input.Char(WXK_SHIFT);
+    if (!WaitUntil([&] { return marker.seen; })) ADD_FAILURE() << "the input never reached the window";
+}
+
 void WindowFixture::Type(const std::string& text) {
     input.Text(text.c_str());
-    Pump(100);
+    InputHandled();
 }
 
 void WindowFixture::PressAltS() {
     input.Char('s', wxMOD_ALT);
-    Pump(100);
+    InputHandled();
 }
 
 void WindowFixture::ClickOn(wxWindow* control) {
     input.MouseMove(control->GetScreenRect().GetPosition() + control->GetSize() / 2);
-    Pump(50);
     input.MouseClick();
-    Pump(100);
+    InputHandled();
 }
 
+// However slowly a busy machine counts them: the rule is the count, not the time.
 bool WindowFixture::WaitForTicks(int ticks) {
     const std::string wanted = std::to_string(ticks);
-    return WaitUntil([&] { return State().Label1.Caption == wanted; }, 3000 + 1000 * ticks);
+    return WaitUntil([&] { return State().Label1.Caption == wanted; });
 }
 
 }  // namespace zq::test

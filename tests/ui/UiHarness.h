@@ -103,10 +103,14 @@ protected:
     Form1& Window() { return *form_; }
     const WindowState& State() { return workflow_->State(); }
 
-    // Real keystrokes into whatever has the focus.
+    // Real keystrokes into whatever has the focus, and clicks; each returns once the window
+    // has handled them.
     void Type(const std::string& text);
     void PressAltS();
     void ClickOn(wxWindow* control);
+    // Every input sent so far has been handled by the window (the focus must be on one of
+    // its own controls or on none).
+    void InputHandled();
 
     // Waits for the tick counter to reach the given count.
     bool WaitForTicks(int ticks);

@@ -63,4 +63,82 @@ bool ServerPageLoaded(wxWindow* browser) {
     return !IsLoading(browser) && RunScript(browser, "location.protocol + document.readyState") == "http:complete";
 }
 
+namespace {
+
+// The class is made first: its signals exist only from then on.
+guint SignalOf(GType type, const char* name) {
+    g_type_class_ref(type);
+    return g_signal_lookup(name, type);
+}
+
+gulong Hook(GType type, const char* name, GSignalEmissionHook hook, EngineEvents* events) {
+    return g_signal_add_emission_hook(SignalOf(type, name), 0, hook, events, nullptr);
+}
+
+const char* RequestUri(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
+    WebKitURIRequest* request = nullptr;
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        request = webkit_response_policy_decision_get_request(WEBKIT_RESPONSE_POLICY_DECISION(decision));
+    } else {
+        WebKitNavigationAction* action =
+            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        request = action ? webkit_navigation_action_get_request(action) : nullptr;
+    }
+    const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    return uri ? uri : "";
+}
+
+}  // namespace
+
+EngineEvents::EngineEvents()
+    : decideHook_(Hook(WEBKIT_TYPE_WEB_VIEW, "decide-policy",
+                       [](GSignalInvocationHint*, guint, const GValue* values, gpointer self) -> gboolean {
+                           auto* decision = WEBKIT_POLICY_DECISION(g_value_get_object(&values[1]));
+                           const auto type = static_cast<WebKitPolicyDecisionType>(g_value_get_enum(&values[2]));
+                           static_cast<EngineEvents*>(self)->decided.emplace_back(RequestUri(decision, type));
+                           return TRUE;
+                       },
+                       this)),
+      loadHook_(Hook(WEBKIT_TYPE_WEB_VIEW, "load-changed",
+                     [](GSignalInvocationHint*, guint, const GValue* values, gpointer self) -> gboolean {
+                         if (g_value_get_enum(&values[1]) == WEBKIT_LOAD_STARTED) {
+                             const char* uri = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(g_value_get_object(&values[0])));
+                             static_cast<EngineEvents*>(self)->loadsStarted.emplace_back(uri ? uri : "");
+                         }
+                         return TRUE;
+                     },
+                     this)),
+      createHook_(Hook(WEBKIT_TYPE_WEB_VIEW, "create",
+                       [](GSignalInvocationHint*, guint, const GValue*, gpointer self) -> gboolean {
+                           ++static_cast<EngineEvents*>(self)->windowsRequested;
+                           return TRUE;
+                       },
+                       this)),
+      downloadHook_(Hook(WEBKIT_TYPE_WEB_CONTEXT, "download-started",
+                         [](GSignalInvocationHint*, guint, const GValue*, gpointer self) -> gboolean {
+                             ++static_cast<EngineEvents*>(self)->downloadsStarted;
+                             return TRUE;
+                         },
+                         this)) {}
+
+EngineEvents::~EngineEvents() {
+    g_signal_remove_emission_hook(SignalOf(WEBKIT_TYPE_WEB_VIEW, "decide-policy"), decideHook_);
+    g_signal_remove_emission_hook(SignalOf(WEBKIT_TYPE_WEB_VIEW, "load-changed"), loadHook_);
+    g_signal_remove_emission_hook(SignalOf(WEBKIT_TYPE_WEB_VIEW, "create"), createHook_);
+    g_signal_remove_emission_hook(SignalOf(WEBKIT_TYPE_WEB_CONTEXT, "download-started"), downloadHook_);
+}
+
+bool EngineEvents::Decided(const std::string& addressPart) const {
+    for (const auto& address : decided) {
+        if (address.find(addressPart) != std::string::npos) return true;
+    }
+    return false;
+}
+
+void SyncWithPage(wxWindow* browser) {
+    // The engine's messages between the two processes keep their order.
+    RunScript(browser, "0");
+    RunScript(browser, "0");
+}
+
 }  // namespace zq::test

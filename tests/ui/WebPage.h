@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class wxWindow;
 
@@ -15,5 +16,30 @@ std::string CurrentAddress(wxWindow* browser);
 // The page from the server has loaded, not the program's own words before it: between
 // those words and the server's page the view is briefly not loading at all.
 bool ServerPageLoaded(wxWindow* browser);
+
+// What the web engine does for any page of this process, seen from the engine's own
+// signals as they are emitted, before any handler of the program's can stop them.
+class EngineEvents {
+public:
+    EngineEvents();
+    ~EngineEvents();
+    EngineEvents(const EngineEvents&) = delete;
+    EngineEvents& operator=(const EngineEvents&) = delete;
+
+    std::vector<std::string> decided;     // every policy decision's address
+    std::vector<std::string> loadsStarted;
+    int windowsRequested = 0;              // a view's "create": the page asked for a window
+    int downloadsStarted = 0;
+
+    bool Decided(const std::string& addressPart) const;
+
+private:
+    unsigned long decideHook_, loadHook_, createHook_, downloadHook_;
+};
+
+// Returns once the page's web process has answered twice: whatever it had sent to the
+// window's process before, and what the window's answer to that made it send, has been
+// handled by then.
+void SyncWithPage(wxWindow* browser);
 
 }  // namespace zq::test
