@@ -4,6 +4,7 @@
 
 #include <atspi/atspi.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -106,9 +107,12 @@ protected:
     void StartProgram() {
         program = ::fork();
         if (program == 0) {
-            const char* realHome = std::getenv("HOME");
+            // Over the home folder the program takes its setting from: the password
+            // database's, whatever $HOME says.
+            const passwd* user = ::getpwuid(::getuid());
+            const char* realHome = user && user->pw_dir ? user->pw_dir : "/root";
             ::execlp("unshare", "unshare", "-m", "sh", "-c", "mount --bind \"$0\" \"$1\" && exec \"$2\"",
-                     home.Path().c_str(), realHome ? realHome : "/root", gProgram, nullptr);
+                     home.Path().c_str(), realHome, gProgram, nullptr);
             _exit(127);
         }
     }
