@@ -56,9 +56,11 @@ bool RunsProgram(pid_t pid, const struct stat& program) {
            other.st_dev == program.st_dev && other.st_ino == program.st_ino;
 }
 
+}  // namespace
+
 // From the children lists the kernel keeps for each thread: any of the engine's threads
 // may have started a process.
-std::vector<pid_t> FromChildrenLists() {
+std::vector<pid_t> ProcessesBelowFromChildrenLists() {
     std::vector<pid_t> found{::getpid()};
     for (std::size_t i = 0; i < found.size(); ++i) {
         std::error_code error;
@@ -72,8 +74,7 @@ std::vector<pid_t> FromChildrenLists() {
     return found;
 }
 
-// From every process's parent, for kernels built without those lists.
-std::vector<pid_t> FromParents() {
+std::vector<pid_t> ProcessesBelowFromParents() {
     std::multimap<pid_t, pid_t> children;
     if (DIR* proc = ::opendir("/proc")) {
         while (const dirent* entry = ::readdir(proc)) {
@@ -89,6 +90,8 @@ std::vector<pid_t> FromParents() {
     found.erase(found.begin());
     return found;
 }
+
+namespace {
 
 // Called directly: Debian 12's C library declares its wrappers without C linkage for C++.
 int PidfdOpen(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
@@ -117,7 +120,7 @@ std::vector<EngineProcess> EngineProcesses() {
     struct stat self = {};
     const bool knowsSelf = ::stat("/proc/self/exe", &self) == 0;
     std::vector<EngineProcess> engine;
-    for (const pid_t pid : KernelListsChildren() ? FromChildrenLists() : FromParents()) {
+    for (const pid_t pid : KernelListsChildren() ? ProcessesBelowFromChildrenLists() : ProcessesBelowFromParents()) {
         if (knowsSelf && RunsProgram(pid, self)) continue;
         // Held first, then checked: a number reused between the listing and the pidfd names
         // a process that is not below this one.
