@@ -46,14 +46,15 @@ for _ in $(seq 100); do
 done
 [ -n "$window" ] || { echo "The window did not appear." >&2; exit 1; }
 shot() { xwd -id "$window" -silent | convert xwd:- "$1"; }
-# Taken once the window looks the same twice in a row: it has drawn itself.
-until shot "$work/a.png" && shot "$work/b.png" && cmp -s "$work/a.png" "$work/b.png"; do sleep 0.1; done
-cp "$work/b.png" docs/screenshot-entry.png
+# Taken once the window looks the same twice in a row: it has drawn itself. (Plain pixels:
+# a PNG holds the time it was made.)
+until shot "$work/a.ppm" && shot "$work/b.ppm" && cmp -s "$work/a.ppm" "$work/b.ppm"; do sleep 0.1; done
+convert "$work/b.ppm" docs/screenshot-entry.png
 
 xdotool mousemove --window "$window" 20 20 type --delay 40 123456789012
 xdotool key alt+s
 # The demo page's background covers the window once the page is revealed.
-page_shown() { [ "$(shot - | convert - -format '%[pixel:p{100,300}]' info:)" = "srgb(244,248,252)" ]; }
+page_shown() { [ "$(shot ppm:- | convert - -format '%[pixel:p{100,300}]' info:)" = "srgb(244,248,252)" ]; }
 for _ in $(seq 300); do page_shown && break; sleep 0.1; done
 page_shown || { echo "The usage page was not shown." >&2; exit 1; }
 shot docs/screenshot-usage.png
