@@ -28,6 +28,8 @@ in_debian_root "$dir" /bin/bash -c '
     # Only to see the window: a virtual display and a way to find the window on it.
     apt-get install -y -q --no-install-recommends xvfb xauth xdotool >/dev/null 2>&1
     useradd --create-home user
+    # A saved number: the check starts at once and loads the web-engine module.
+    printf " 3 \r\n" >/home/user/setting.cfg && chown user:user /home/user/setting.cfg
     setpriv --reuid=user --regid=user --init-groups env -i HOME=/home/user PATH=/usr/bin:/bin LANG=C.UTF-8 \
         xvfb-run -a -s "-noreset" sh -c "
             ZentraQuota & program=\$!
@@ -38,6 +40,14 @@ in_debian_root "$dir" /bin/bash -c '
             done
             [ -n \"\$window\" ] || { echo \"FAIL: the window did not come up\"; exit 1; }
             echo \"window up: \$(xdotool getwindowname \$window | sed s/^.//), \$(xdotool getwindowgeometry \$window | sed -n s/.*Geometry:.//p)\"
+            # The module from where the package put it, the path the program has compiled in.
+            for _ in \$(seq 300); do
+                module=\$(grep -o \"/usr/lib/.*/zentra-quota/zentra_browser.so\" /proc/\$program/maps | head -n1)
+                [ -n \"\$module\" ] && break
+                sleep 0.1
+            done
+            [ -n \"\$module\" ] || { echo \"FAIL: the web-engine module was not loaded\"; exit 1; }
+            echo \"module loaded: \$module\"
             kill \$program; wait \$program 2>/dev/null || true"
 ' sh "$(basename "$deb")"
 echo "PASS"
