@@ -29,7 +29,8 @@ fi
 work=$ZQ_ORCA_WORK
 cleanup() {
     [ -n "${ZQ_KEEP_LOG:-}" ] && [ -n "${log:-}" ] && cp "$log" "$ZQ_KEEP_LOG"
-    kill -KILL "${pid:-}" "${orca:-}" "${server:-}" "${wm:-}" 2>/dev/null || true
+    [ -n "${ZQ_KEEP_LOG:-}" ] && [ -s "$work/bus.log" ] && cp "$work/bus.log" "$ZQ_KEEP_LOG.bus"
+    kill -KILL "${pid:-}" "${orca:-}" "${server:-}" "${wm:-}" "${monitor:-}" 2>/dev/null || true
     wait 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -45,6 +46,9 @@ fail() {
     xprop -root _NET_ACTIVE_WINDOW >&2 || true
     echo "--- what it heard of windows, and the handling it chose:" >&2
     grep -E "EVENT MANAGER: window:|Setting active script" "$log" | tail -n 12 >&2 || true
+    # Whether the windows' events were on the accessibility bus at all.
+    echo "--- window events on the accessibility bus:" >&2
+    grep -E "interface=org.a11y.atspi.Event.Window" "$work/bus.log" 2>/dev/null | tail -n 6 >&2 || true
     exit 1
 }
 
@@ -119,6 +123,12 @@ read_after_reveal() {  # what, key, first words, words after them
     grep -oE "Setting active script:? (to )?[^ ]* \(module=[^)]*" "$log" | tail -1 | grep -qi "webkitgtk" ||
         fail "$1: the screen reader left its web-page handling after the reveal"
 }
+
+# Everything on the accessibility bus, for a failure's account (ZQ_KEEP_LOG keeps it too).
+a11y_bus=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress |
+           sed -n "s/^('\(.*\)',)$/\1/p")
+dbus-monitor --address "$a11y_bus" >"$work/bus.log" 2>&1 &
+monitor=$!
 
 # Entry: the box is named by its prompt, not by the panel's caption.
 start_orca entry
