@@ -4,12 +4,9 @@
 #include <shlobj.h>
 #include <windows.h>
 #else
-#include <pwd.h>
 #include <unistd.h>
 
-#include <cerrno>
-
-#include <vector>
+#include "platform/UserAccount.h"
 #endif
 
 namespace zq {
@@ -39,19 +36,9 @@ SettingLocation SettingFileLocation() {
 #else
 
 SettingLocation SettingFileLocation() {
-    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    int error = 0;
-    // An entry longer than the suggested size (long lists from a directory service) asks
-    // for a larger buffer.
-    while ((error = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
-           buffer.size() < (std::size_t{1} << 24)) {
-        buffer.resize(buffer.size() * 2);
-    }
-    if (error != 0 || !found || !found->pw_dir || found->pw_dir[0] != '/') return {};
-    return {std::filesystem::path(found->pw_dir) / "setting.cfg", std::nullopt};
+    const auto user = UserAccountOf(::getuid());
+    if (!user || user->home.empty() || user->home.front() != '/') return {};
+    return {std::filesystem::path(user->home) / "setting.cfg", std::nullopt};
 }
 
 #endif

@@ -1,14 +1,13 @@
 #include "platform/TrustedFile.h"
 
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <vector>
+
+#include "platform/UserAccount.h"
 
 namespace zq {
 
@@ -20,24 +19,12 @@ bool OwnedByRootOrUs(const struct stat& status) { return status.st_uid == 0 || s
 // (their files are then group-writable by default): the user's primary group, named as the
 // user, with no other members.
 bool IsOwnGroup(gid_t group) {
-    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
-    passwd user{};
-    passwd* foundUser = nullptr;
-    if (::getpwuid_r(::geteuid(), &user, buffer.data(), buffer.size(), &foundUser) != 0 || !foundUser ||
-        user.pw_gid != group) {
-        return false;
-    }
-    const std::string name = user.pw_name;
-    std::vector<char> groupBuffer(65536);
-    struct group entry {};
-    struct group* found = nullptr;
-    if (::getgrgid_r(group, &entry, groupBuffer.data(), groupBuffer.size(), &found) != 0 || !found ||
-        name != entry.gr_name) {
-        return false;
-    }
-    for (char** member = entry.gr_mem; *member; ++member) {
-        if (name != *member) return false;
+    const auto user = UserAccountOf(::geteuid());
+    if (!user || user->group != group) return false;
+    const auto entry = GroupEntryOf(group);
+    if (!entry || entry->name != user->name) return false;
+    for (const std::string& member : entry->members) {
+        if (member != user->name) return false;
     }
     return true;
 }
