@@ -1,11 +1,14 @@
 // A stand-in for the provider's usage server, on 127.0.0.1 only: for any number under the
 // usage path it serves a plausible usage page, with figures that depend on the number.
 //
-//   demo_usage_server [--port N]     (0 or no port: any free port; the port is printed)
+//   demo_usage_server [--port N] [--alert TEXT]
+//     --port: 0 or none for any free port; the port is printed
+//     --alert: the page says TEXT in an alert as it loads, as a provider's notice would
 
 #include <httplib.h>
 
 #include <pthread.h>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +36,23 @@ std::string EscapeHtml(std::string_view text) {
     return escaped;
 }
 
-std::string UsagePage(const std::string& number) {
+// The text as a script's string: only letters, digits and a few signs pass as they are.
+std::string ScriptString(std::string_view text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || std::string_view(" .,!?:%-").find(c) != std::string_view::npos) {
+            quoted += c;
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            quoted += escaped;
+        }
+    }
+    return quoted + "'";
+}
+
+std::string UsagePage(const std::string& number, const std::string& alert) {
     const std::size_t seed = std::hash<std::string>{}(number);
     const int quotaGb = 10 * (2 + static_cast<int>(seed % 5));    // 20 to 60 GB
     const int usedTenths = static_cast<int>((seed / 7) % (quotaGb * 10));
@@ -59,15 +78,18 @@ std::string UsagePage(const std::string& number) {
                "footer{margin-top:24px;font-size:11px;color:#789}"
                "</style></head><body><main><h1>Pemakaian Kuota</h1><p class=\"num\">No. Zentra ") +
            EscapeHtml(number) + "</p>" + figures +
-           "<footer>Server demo, bukan data sebenarnya.</footer></main></body></html>";
+           "<footer>Server demo, bukan data sebenarnya.</footer></main>" +
+           (alert.empty() ? "" : "<script>alert(" + ScriptString(alert) + ");</script>") + "</body></html>";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     int port = 0;
+    std::string alert;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string_view(argv[i]) == "--port") port = std::atoi(argv[i + 1]);
+        if (std::string_view(argv[i]) == "--alert") alert = argv[i + 1];
     }
 
     httplib::Server server;
@@ -77,8 +99,8 @@ int main(int argc, char** argv) {
         const int yes = 1;
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
-    server.Get(std::string(kUsagePath) + "(.*)", [](const httplib::Request& request, httplib::Response& response) {
-        response.set_content(UsagePage(request.matches[1]), "text/html; charset=utf-8");
+    server.Get(std::string(kUsagePath) + "(.*)", [&alert](const httplib::Request& request, httplib::Response& response) {
+        response.set_content(UsagePage(request.matches[1], alert), "text/html; charset=utf-8");
     });
 
     const int bound = port > 0 ? (server.bind_to_port("127.0.0.1", port) ? port : -1)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What a blind user hears, from the screen reader itself: the prompt at the entry; the
 # usage page's heading and figures read after the reveal with no click and no Tab; the
-# saved number at the next start. Orca runs headless, its speech written to its debug log.
+# saved number at the next start; a page's alert as it is shown. Orca runs headless, its speech written to its debug log.
 # Usage: orca_test.sh <program> <demo server> <port>
 # (as root, for a loopback and a home folder of its own; on a display of its own)
 set -euo pipefail
@@ -158,5 +158,20 @@ fi
 spoken "$before" "grayed" && fail "saved number: the focus was said to be on something unavailable"
 checks=$(said_after "$before" | grep -c "Cek Quota" || true)
 [ "$checks" -eq 1 ] || fail "saved number: what is checked was said $checks times, not once"
+close_program
+
+# A notice from the provider: the page's alert is read as it is shown, and Return closes it.
+kill "$server"
+wait "$server" 2>/dev/null || true
+"$demo_server" --port "$port" --alert "Kuota habis! Sisa 0 GB" >"$work/alert-server" &
+server=$!
+for _ in $(seq 100); do [ -s "$work/alert-server" ] && break; sleep 0.1; done
+[ -s "$work/alert-server" ] || fail "alert: the demo server did not start again"
+start_orca alert
+before=$(said)
+start_program
+hear "$before" "Kuota habis! Sisa 0 GB" 40 || fail "alert: the page's alert was not said"
+xdotool key Return
+read_after_reveal "after the alert" KP_Add "Pemakaian Kuota" "GB dari"
 close_program
 echo "PASS"

@@ -8,6 +8,8 @@
 
 #include "TestUsageServer.h"
 #include "UiHarness.h"
+#include "PageReports.h"
+#include "StandInDesktop.h"
 #include "WebPage.h"
 
 namespace zq::test {
@@ -17,29 +19,6 @@ using ::testing::Contains;
 using ::testing::Field;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-// A page script and the reports it sends to /report/... A report settles once the server
-// has answered it: a page that leaves or stops at once does so only then, since leaving
-// cancels a request not yet sent, and a busy machine may not have sent it.
-std::string PageWith(const std::string& script) {
-    return "<!DOCTYPE html><html><body><p>halaman</p><script>"
-           "function report(what) { return fetch('/report/' + what).catch(function(){}); }\n" +
-           script + "</script></body></html>";
-}
-
-std::vector<std::string> Targets(const TestUsageServer& server) {
-    std::vector<std::string> targets;
-    for (const auto& request : server.Requests()) targets.push_back(request.target);
-    return targets;
-}
-
-bool Reported(const TestUsageServer& server, const std::string& what) {
-    for (const auto& target : Targets(server)) {
-        if (target == "/report/" + what) return true;
-    }
-    return false;
-}
-
 
 class HostilePage : public WindowFixture {
 protected:
@@ -66,6 +45,7 @@ TEST_F(HostilePage, OpensNoWindows) {
     SyncWithPage(Window().Browser().Window());
     EXPECT_EQ(wxTopLevelWindows.GetCount(), 1u);
     EXPECT_EQ(engine.windowsRequested, 0);
+    EXPECT_THAT(HandedToDesktop(), ::testing::IsEmpty());
     for (const auto& address : engine.loadsStarted) EXPECT_THAT(address, Not(HasSubstr("/popup")));
     EXPECT_THAT(PageText(Window().Browser().Window()), HasSubstr("halaman"));
 }
@@ -78,13 +58,14 @@ bool WebProcessRunning() {
     return false;
 }
 
-TEST_F(HostilePage, EndlessAlertsNeitherShowNorKeepTheWindowOpen) {
+TEST_F(HostilePage, EndlessAlertsDoNotKeepTheWindowOpen) {
     TestUsageServer server(TestUsageServer::Behaviour::Page,
                            PageWith("report('looping').then(function() { for (;;) alert('Kuota habis!'); });"));
     CheckWith(server);
     ASSERT_TRUE(WaitUntil([&] { return Reported(server, "looping"); }));
     ASSERT_TRUE(WaitForTicks(4));
-    Pump(500);
+    // Closed while one of them waits for the user.
+    ASSERT_TRUE(WaitUntil([&] { return ShownDialog(Window().Browser().Window()).has_value(); }));
     EXPECT_EQ(wxTopLevelWindows.GetCount(), 1u);
     EXPECT_TRUE(messageBoxes.shown.empty());
 

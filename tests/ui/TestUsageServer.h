@@ -55,6 +55,18 @@ public:
         downloads_[path] = fileName;
     }
 
+    // Answers path with its own status, media type, body and one header.
+    struct Resource {
+        int status = 200;
+        std::string type = "text/html; charset=utf-8";
+        std::string body;
+        std::string headerName, headerValue;
+    };
+    void Serve(const std::string& path, Resource resource) {
+        std::lock_guard lock(mutex_);
+        resources_[path] = std::move(resource);
+    }
+
     // Sends every request to this address instead, as a login portal would.
     void RedirectTo(const std::string& location) {
         std::lock_guard lock(mutex_);
@@ -75,6 +87,14 @@ private:
         if (const auto download = downloads_.find(request.path); download != downloads_.end()) {
             response.set_header("Content-Disposition", "attachment; filename=\"" + download->second + "\"");
             response.set_content(std::string(4096, 'x'), "application/octet-stream");
+            return;
+        }
+        if (const auto resource = resources_.find(request.path); resource != resources_.end()) {
+            response.status = resource->second.status;
+            if (!resource->second.headerName.empty()) {
+                response.set_header(resource->second.headerName, resource->second.headerValue);
+            }
+            response.set_content(resource->second.body, resource->second.type);
             return;
         }
         if (!redirect_.empty()) {
@@ -132,6 +152,7 @@ private:
     bool stopping_ = false;
     std::vector<Request> requests_;
     std::map<std::string, std::string> downloads_;
+    std::map<std::string, Resource> resources_;
     std::string redirect_;
 };
 

@@ -14,6 +14,7 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include "StandInDesktop.h"
 #include "TestUsageServer.h"
 
 namespace zq::test {
@@ -112,6 +113,7 @@ std::string RefusingHost() {
 }
 
 void WindowFixture::StartWindow(const std::string& usageHost) {
+    ForgetHandedToDesktop();
     workflow_ = std::make_unique<CheckWorkflow>(SettingFile(files, settingPath), messages_, usageHost,
                                                 kCredit);
     form_ = new Form1(*workflow_);

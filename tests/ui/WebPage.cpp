@@ -47,6 +47,48 @@ std::string RunScript(wxWindow* browser, const char* script) {
     return text->value_or("");
 }
 
+namespace {
+
+void CollectLabels(GtkWidget* widget, gpointer words) {
+    if (GTK_IS_LABEL(widget)) {
+        auto& text = *static_cast<std::string*>(words);
+        text += std::string(text.empty() ? "" : "\n") + gtk_label_get_text(GTK_LABEL(widget));
+    }
+    if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), CollectLabels, words);
+}
+
+}  // namespace
+
+std::optional<std::string> ShownDialog(wxWindow* browser) {
+    WebKitWebView* view = ViewOf(browser);
+    const GType dialogType = g_type_from_name("WebKitWebViewDialog");
+    if (!view || !dialogType) return std::nullopt;
+    struct Search {
+        GType type;
+        GtkWidget* found = nullptr;
+    } search{dialogType};
+    gtk_container_forall(GTK_CONTAINER(view), [](GtkWidget* child, gpointer data) {
+        auto* search = static_cast<Search*>(data);
+        if (G_TYPE_CHECK_INSTANCE_TYPE(child, search->type) && gtk_widget_get_mapped(child)) search->found = child;
+    }, &search);
+    if (!search.found) return std::nullopt;
+    std::string words;
+    CollectLabels(search.found, &words);
+    return words;
+}
+
+wxPoint ElementOnScreen(wxWindow* browser, const std::string& id) {
+    const std::string script = "(function(){var r=document.getElementById('" + id +
+                               "').getBoundingClientRect();return Math.round(r.left+r.width/2)+','+"
+                               "Math.round(r.top+r.height/2);})()";
+    const std::string centre = RunScript(browser, script.c_str());
+    const auto comma = centre.find(',');
+    if (comma == std::string::npos) return browser->GetScreenPosition();
+    const double zoom = webkit_web_view_get_zoom_level(ViewOf(browser));
+    const wxPoint inPage(std::stoi(centre.substr(0, comma)), std::stoi(centre.substr(comma + 1)));
+    return browser->GetScreenPosition() + wxPoint(static_cast<int>(inPage.x * zoom), static_cast<int>(inPage.y * zoom));
+}
+
 bool IsLoading(wxWindow* browser) {
     WebKitWebView* view = ViewOf(browser);
     return view && webkit_web_view_is_loading(view);
@@ -119,13 +161,20 @@ EngineEvents::EngineEvents()
                              ++static_cast<EngineEvents*>(self)->downloadsStarted;
                              return TRUE;
                          },
-                         this)) {}
+                         this)),
+      authenticateHook_(Hook(WEBKIT_TYPE_WEB_VIEW, "authenticate",
+                             [](GSignalInvocationHint*, guint, const GValue*, gpointer self) -> gboolean {
+                                 ++static_cast<EngineEvents*>(self)->passwordsAsked;
+                                 return TRUE;
+                             },
+                             this)) {}
 
 EngineEvents::~EngineEvents() {
     g_signal_remove_emission_hook(SignalOf(WEBKIT_TYPE_WEB_VIEW, "decide-policy"), decideHook_);
     g_signal_remove_emission_hook(SignalOf(WEBKIT_TYPE_WEB_VIEW, "load-changed"), loadHook_);
     g_signal_remove_emission_hook(SignalOf(WEBKIT_TYPE_WEB_VIEW, "create"), createHook_);
     g_signal_remove_emission_hook(SignalOf(WEBKIT_TYPE_WEB_CONTEXT, "download-started"), downloadHook_);
+    g_signal_remove_emission_hook(SignalOf(WEBKIT_TYPE_WEB_VIEW, "authenticate"), authenticateHook_);
 }
 
 bool EngineEvents::Decided(const std::string& addressPart) const {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <wx/gdicmn.h>
 
 class wxWindow;
 
@@ -17,6 +20,12 @@ std::string CurrentAddress(wxWindow* browser);
 // those words and the server's page the view is briefly not loading at all.
 bool ServerPageLoaded(wxWindow* browser);
 
+// The words of the dialog the engine shows inside the view for the page (an alert, a
+// password prompt), or nothing when none is shown.
+std::optional<std::string> ShownDialog(wxWindow* browser);
+// Where on the screen the centre of the page's element with this id is shown.
+wxPoint ElementOnScreen(wxWindow* browser, const std::string& id);
+
 // What the web engine does for any page of this process, seen from the engine's own
 // signals as they are emitted, before any handler of the program's can stop them.
 class EngineEvents {
@@ -30,11 +39,12 @@ public:
     std::vector<std::string> loadsStarted;
     int windowsRequested = 0;              // a view's "create": the page asked for a window
     int downloadsStarted = 0;
+    int passwordsAsked = 0;                // a view's "authenticate"
 
     bool Decided(const std::string& addressPart) const;
 
 private:
-    unsigned long decideHook_, loadHook_, createHook_, downloadHook_;
+    unsigned long decideHook_, loadHook_, createHook_, downloadHook_, authenticateHook_;
 };
 
 // Returns once the page's web process has answered twice: whatever it had sent to the

@@ -152,6 +152,8 @@ void UsageBrowser::EnginePrepared(StartEngine start, CreateControl create) {
 void UsageBrowser::Install(BrowserControl* control) {
     control_.reset(control ? control : new UnavailableBrowser(parent_, rect_, scale_));
     control_->Navigate(address_);
+    // A control that could not make its view for the page gives way to the sentence.
+    if (!control_->Window()) control_.reset(new UnavailableBrowser(parent_, rect_, scale_));
     if (revealed_) control_->Reveal();
     if (focused_) control_->Focus();
 }

@@ -1,11 +1,17 @@
-// The usage page browser where the toolkit's web view is the platform's own browser
-// control (Windows: Edge where the build has it, else the system's web browser control).
+// The usage page browser on Windows: the system's web browser control, through the
+// toolkit's web view, chosen by name (the code speaks to it through its own interface).
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <wx/log.h>
-#include <wx/uri.h>
 #include <wx/webview.h>
+
+#ifdef __WXMSW__
+#include <wx/msw/wrapwin.h>
+
+#include <shellapi.h>
+#endif
 
 #if defined(__WXMSW__) && wxUSE_WEBVIEW_IE
 #include <exdisp.h>
@@ -14,16 +20,19 @@
 #endif
 
 #include "ui/browser/BrowserControl.h"
+#include "ui/browser/PagePolicy.h"
 
 namespace zq {
 
 namespace {
 
-// The page comes over plain http: it may go to other web pages, never to local files or
-// other schemes.
-bool IsAllowedNavigation(const wxString& url) {
-    const wxString scheme = wxURI(url).GetScheme().Lower();
-    return scheme == "http" || scheme == "https" || url == "about:blank";
+// To the desktop's default program for the address, through the shell.
+void HandOut(const wxString& address) {
+#ifdef __WXMSW__
+    ::ShellExecuteW(nullptr, L"open", address.wc_str(), nullptr, nullptr, SW_SHOWNORMAL);
+#else
+    wxUnusedVar(address);
+#endif
 }
 
 class WxWebViewBrowserControl final : public BrowserControl {
@@ -41,10 +50,15 @@ public:
         // need the newest engine the system has.
         wxWebViewIE::MSWSetEmulationLevel(wxWEBVIEWIE_EMU_IE11);
 #endif
-        view_ = wxWebView::New();
+        // Named, not the toolkit's default: a build with another engine would otherwise
+        // hand this code an object that is not the interface it speaks to.
+        view_ = wxWebView::New(wxWebViewBackendIE);
+        if (!view_) return;
         view_->Hide();  // created hidden: it must not flash over the panel
         if (!view_->Create(parent_, wxID_ANY, wxString::FromUTF8(address.c_str()), rect_.GetPosition(),
                            rect_.GetSize())) {
+            // Not kept to be shown later: the browser's area says the page cannot be shown.
+            delete std::exchange(view_, nullptr);
             return;
         }
         view_->EnableContextMenu(false);  // its menu offers downloads and new windows
@@ -54,13 +68,26 @@ public:
             view_->SetZoomFactor(static_cast<float>(zoom_));
         }
 #if defined(__WXMSW__) && wxUSE_WEBVIEW_IE
-        // Script errors and the control's other dialogs are not shown.
+        // Script errors and the control's other dialogs are not shown: its password, download
+        // and certificate prompts, and with them, since the control has one switch for all,
+        // the page's own alerts.
         if (auto* browser = static_cast<IWebBrowser2*>(view_->GetNativeBackend())) browser->put_Silent(VARIANT_TRUE);
 #endif
+        // The control does not say which navigations the user's click started: in the view,
+        // only what the page may show by itself is followed.
         view_->Bind(wxEVT_WEBVIEW_NAVIGATING, [](wxWebViewEvent& event) {
-            if (!IsAllowedNavigation(event.GetURL())) event.Veto();
+            const std::string address = event.GetURL().utf8_string();
+            if (page_policy::ForNavigation(address, false, false) != page_policy::Action::Show) event.Veto();
         });
-        view_->Bind(wxEVT_WEBVIEW_NEWWINDOW, [](wxWebViewEvent& event) { event.Veto(); });
+        // The control never opens the window itself; a click's goes to the desktop.
+        view_->Bind(wxEVT_WEBVIEW_NEWWINDOW, [](wxWebViewEvent& event) {
+            const std::string address = event.GetURL().utf8_string();
+            const bool byUser = event.GetNavigationAction() == wxWEBVIEW_NAV_ACTION_USER;
+            if (page_policy::ForNavigation(address, true, byUser) == page_policy::Action::HandOut) {
+                HandOut(event.GetURL());
+            }
+            event.Veto();
+        });
         view_->Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent& event) {
             if (focused_) FocusDocument();
             event.Skip();

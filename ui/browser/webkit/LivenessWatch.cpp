@@ -26,7 +26,15 @@ LivenessWatch::~LivenessWatch() {
 }
 
 void LivenessWatch::Stop() {
+    stopped_ = true;
     if (timer_) g_source_remove(std::exchange(timer_, 0u));
+}
+
+void LivenessWatch::Pause(bool paused) {
+    if (stopped_) return;
+    if (timer_) g_source_remove(std::exchange(timer_, 0u));
+    rule_.Answered();
+    if (!paused) timer_ = g_timeout_add(seldom_ ? kSettledQuestionMs : kQuestionMs, Ask, this);
 }
 
 EngineLiveness::Reading LivenessWatch::EngineNow() const {
@@ -46,6 +54,7 @@ gboolean LivenessWatch::Ask(gpointer self) {
     const EngineLiveness::Verdict verdict = watch->rule_.Judge(watch->EngineNow());
     if (verdict == EngineLiveness::Verdict::Waiting) return G_SOURCE_CONTINUE;
     watch->timer_ = 0;
+    watch->stopped_ = true;
     watch->givenUp_(verdict);
     return G_SOURCE_REMOVE;
 }

@@ -27,6 +27,9 @@ public:
 
     // No more questions: the page has been given up on for some reason.
     void Stop();
+    // The page waits for the user (one of its dialogs is open): it is not asked, and the
+    // question it has not answered is forgotten, until it goes on.
+    void Pause(bool paused);
 
 private:
     EngineLiveness::Reading EngineNow() const;
@@ -41,6 +44,7 @@ private:
     guint timer_ = 0;
     bool askedSettled_ = false;  // the unanswered question went out once the page had settled
     bool seldom_ = false;        // questions are now the seldom ones
+    bool stopped_ = false;
     GCancellable* questions_ = g_cancellable_new();
 };
 

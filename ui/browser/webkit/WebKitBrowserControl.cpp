@@ -4,7 +4,6 @@
 #include <string>
 
 #include <wx/nativewin.h>
-#include <wx/uri.h>
 
 #include <glib-unix.h>
 #include <webkit2/webkit2.h>
@@ -15,6 +14,7 @@
 #include "ui/browser/webkit/LivenessWatch.h"
 #include "ui/browser/webkit/LoadFailure.h"
 #include "ui/browser/webkit/PageFocus.h"
+#include "ui/browser/webkit/PageRequests.h"
 #include "ui/browser/webkit/WebEngineContext.h"
 
 namespace zq {
@@ -29,13 +29,6 @@ constexpr guint kAnswerTimeoutSeconds = 30;
 // memory. The engine's processes need under 300 MB for a usage page; past this, they are
 // ended, so that the whole program stays well under 600 MB.
 constexpr std::size_t kEngineMemoryLimit = 450u * 1024 * 1024;
-// The page comes over plain http: it may go to other web pages, never to local files or
-// other schemes.
-bool IsAllowedNavigation(const char* uri) {
-    const wxString scheme = wxURI(wxString::FromUTF8(uri ? uri : "")).GetScheme().Lower();
-    return scheme == "http" || scheme == "https" || scheme == "about";
-}
-
 class WebKitBrowserControl final : public BrowserControl {
 public:
     WebKitBrowserControl(wxWindow* parent, const wxRect& rect, double zoom, WebKitWebContext* context) {
@@ -60,8 +53,6 @@ public:
         g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(Untrusted), this);
         g_signal_connect(view_, "web-process-terminated", G_CALLBACK(WebProcessEnded), this);
         g_signal_connect(view_, "permission-request", G_CALLBACK(DenyPermission), nullptr);
-        g_signal_connect(view_, "script-dialog", G_CALLBACK(Handled), nullptr);
-        g_signal_connect(view_, "context-menu", G_CALLBACK(Handled), nullptr);
 
         window_ = new wxNativeWindow();
         window_->Hide();  // created hidden: it must not flash over the panel
@@ -79,11 +70,19 @@ public:
                 ShowFailure(verdict == EngineLiveness::Verdict::FillingMemory ? LoadFailure::TooLarge
                                                                                : LoadFailure::Unresponsive);
             });
+        // While one of the page's dialogs waits for the user, its script is not stuck.
+        // The page gets the keyboard once its dialog is answered: meanwhile the dialog has it.
+        requests_ = std::make_unique<PageRequests>(view_, [this](bool open) {
+            liveness_->Pause(open);
+            dialogOpen_ = open;
+            if (!open && focusWanted_) focus_->Take();
+        });
     }
 
     ~WebKitBrowserControl() override {
         StopAnswerTimeout();
         RemoveSource(memoryCut_);
+        requests_.reset();
         liveness_.reset();
         RemoveSource(afterEnd_);
         RemoveSource(firstLoad_);
@@ -108,7 +107,10 @@ public:
         revealed_ = true;
     }
 
-    void Focus() override { focus_->Take(); }
+    void Focus() override {
+        focusWanted_ = true;
+        if (!dialogOpen_) focus_->Take();
+    }
 
     wxWindow* Window() override { return window_; }
 
@@ -222,6 +224,11 @@ private:
         auto* control = static_cast<WebKitBrowserControl*>(self);
         // A load cancelled by the next one, or by the time limit, says nothing of its own.
         if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) return TRUE;
+        // A later load that the policy stopped (handed out, or never to be shown) leaves
+        // the usage page as it was.
+        if (error && error->domain == WEBKIT_POLICY_ERROR && control->stage_ == Stage::Answered && !control->tooLarge_) {
+            return TRUE;
+        }
         control->ShowFailure(ClassifyLoadError(error, control->tooLarge_));
         return TRUE;
     }
@@ -231,19 +238,15 @@ private:
         auto* control = static_cast<WebKitBrowserControl*>(self);
         switch (type) {
             case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
-                webkit_policy_decision_ignore(decision);  // the page opens no windows
-                return TRUE;
-            case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
-                WebKitNavigationAction* action =
-                    webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-                if (IsAllowedNavigation(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)))) return FALSE;
-                webkit_policy_decision_ignore(decision);
-                return TRUE;
-            }
+            case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
+                return control->requests_->Decide(decision, type);
             case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
                 auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
-                // Anything that is not shown would be a download: none is wanted.
-                const bool shown = webkit_response_policy_decision_is_mime_type_supported(response);
+                // Anything that is not shown would be a download: the program saves none.
+                const char* mediaType = webkit_uri_response_get_mime_type(webkit_response_policy_decision_get_response(response));
+                const bool shown = page_policy::ShownInView(mediaType ? mediaType : "",
+                                                            webkit_response_policy_decision_is_mime_type_supported(response));
+                if (!shown) control->requests_->Unshowable(response);
                 const bool tooLarge = webkit_uri_response_get_content_length(
                                           webkit_response_policy_decision_get_response(response)) > kMaxPageBytes;
                 if (shown && !tooLarge) return FALSE;
@@ -260,11 +263,6 @@ private:
         webkit_permission_request_deny(request);
         return TRUE;
     }
-
-    // Script dialogs (alert, confirm, prompt) are answered unseen, so that a page looping
-    // on alert() cannot bury the program under windows; the context menu offers downloads
-    // and new windows.
-    static gboolean Handled(WebKitWebView*, gpointer, gpointer) { return TRUE; }
 
     WebKitWebView* view_ = nullptr;
     wxNativeWindow* window_ = nullptr;
@@ -283,6 +281,9 @@ private:
     std::unique_ptr<LivenessWatch> liveness_;
     bool tooLarge_ = false;
     std::unique_ptr<PageFocus> focus_;
+    std::unique_ptr<PageRequests> requests_;
+    bool dialogOpen_ = false;
+    bool focusWanted_ = false;
 };
 
 }  // namespace
