@@ -41,6 +41,8 @@
 #include <thread>
 #include <vector>
 
+#include "workflow/UsageAddress.h"
+
 namespace {
 
 // At half speed (ZQ_BENCH_CORE set by run.sh) every measured program, and every process it
@@ -65,7 +67,7 @@ class PageServer {
 public:
     explicit PageServer(int port) {
         server_.set_keep_alive_max_count(1);
-        server_.Get("/dev/ci/info/usage_bar_new/(.*)", [](const httplib::Request&, httplib::Response& response) {
+        server_.Get(std::string(zq::kUsagePath) + "(.*)", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(
                 "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>body{margin:0;font:13px sans-serif;"
                 "background:#f4f8fc}main{width:185px;padding:14px 8px}.bar{height:14px;background:#d7e3f4}"
@@ -435,7 +437,7 @@ int main(int argc, char** argv) {
     const std::string program = argv[1], bareFrame = argv[2], plainPeer = argv[3];
     const int port = std::atoi(argv[4]);
     const int runs = argc > 5 ? std::atoi(argv[5]) : 15;
-    const std::string page = "http://127.0.0.1:" + std::to_string(port) + "/dev/ci/info/usage_bar_new/123456789012";
+    const std::string page = "http://127.0.0.1:" + std::to_string(port) + std::string(zq::kUsagePath) + "123456789012";
 
     // Windows in the client list can be gone by the time they are read.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });

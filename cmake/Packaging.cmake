@@ -42,7 +42,7 @@ install(FILES packaging/debian/copyright ${debian_out}/changelog.gz DESTINATION 
 install(FILES ${debian_out}/ZentraQuota.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_PACKAGE_NAME zentra-quota)
-set(CPACK_PACKAGE_VERSION 1.00)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 # A package depends on its release's libraries, whose names differ from release to release
 # (Debian 13 renamed many), so its version names the release it was built on: 1.00+deb12,
 # 1.00+deb13, 1.00+ubuntu24.04; later releases sort higher, so an upgrade takes the new one.

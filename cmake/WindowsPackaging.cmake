@@ -12,7 +12,7 @@ file(WRITE ${PROJECT_BINARY_DIR}/packaging/NSIS.template.in "${template}")
 list(PREPEND CMAKE_MODULE_PATH ${PROJECT_BINARY_DIR}/packaging)
 
 set(CPACK_PACKAGE_NAME zentra-quota)
-set(CPACK_PACKAGE_VERSION 1.00)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Zentra Quota")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Check how much of your Zentra internet quota is used")
 set(CPACK_SYSTEM_NAME win64)

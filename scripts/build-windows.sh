@@ -231,5 +231,5 @@ cmake --build "$build" -j "$jobs"
 (cd "$build" && cpack -G "ZIP;NSIS" >/dev/null)
 # Their modes, whatever the builder's umask.
 install -m 0755 "$build/ZentraQuota.exe" "$out/"
-install -m 0644 "$build"/zentra-quota-1.00-win64.zip "$build"/zentra-quota-1.00-win64.exe "$out/"
+install -m 0644 "$build"/zentra-quota-*-win64.zip "$build"/zentra-quota-*-win64.exe "$out/"
 ls -l "$out"

@@ -17,9 +17,9 @@
 #include <string_view>
 #include <thread>
 
-namespace {
+#include "workflow/UsageAddress.h"
 
-constexpr std::string_view kUsagePath = "/dev/ci/info/usage_bar_new/";
+namespace {
 
 std::string EscapeHtml(std::string_view text) {
     std::string escaped;
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
         const int yes = 1;
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
-    server.Get(std::string(kUsagePath) + "(.*)", [&alert](const httplib::Request& request, httplib::Response& response) {
+    server.Get(std::string(zq::kUsagePath) + "(.*)", [&alert](const httplib::Request& request, httplib::Response& response) {
         response.set_content(UsagePage(request.matches[1], alert), "text/html; charset=utf-8");
     });
 

@@ -14,6 +14,10 @@
 #include <wx/generic/stattextg.h>
 #include <wx/textctrl.h>
 
+#ifdef __WXMSW__
+#include <wx/msw/wrapwin.h>
+#endif
+
 #ifdef __WXGTK__
 #include <gtk/gtk.h>
 #endif
@@ -93,6 +97,22 @@ wxBitmap LogoBitmap(const wxWindow* window, double scale) {
                     -1, contentScale);
 }
 
+#ifdef __WXMSW__
+// The window's icon from the resources, every image of it: Windows picks the size and the
+// colour depth (256 colours or 32-bit) that the display and the place it is drawn want.
+void SetWindowIconFromResources(wxFrame* frame) {
+    const HINSTANCE module = ::GetModuleHandleW(nullptr);
+    const auto load = [module](int widthMetric, int heightMetric) {
+        return static_cast<HICON>(::LoadImageW(module, L"WINDOWICON", IMAGE_ICON, ::GetSystemMetrics(widthMetric),
+                                               ::GetSystemMetrics(heightMetric), LR_DEFAULTCOLOR));
+    };
+    const HWND window = static_cast<HWND>(frame->GetHWND());
+    if (HICON big = load(SM_CXICON, SM_CYICON)) ::SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    if (HICON small = load(SM_CXSMICON, SM_CYSMICON)) {
+        ::SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    }
+}
+#else
 wxIconBundle WindowIcons() {
     wxIconBundle icons;
     for (const art::Pixels& picture : {art::Icon16(), art::Icon32(), art::Icon48()}) {
@@ -102,6 +122,7 @@ wxIconBundle WindowIcons() {
     }
     return icons;
 }
+#endif
 
 }  // namespace
 
@@ -113,7 +134,11 @@ Form1::Form1(CheckWorkflow& workflow)
       timer1_(this),
       browser_(this, Rect(this, design::kBrowser, scale_), scale_) {
     SetName("Form1");
+#ifdef __WXMSW__
+    SetWindowIconFromResources(this);
+#else
     SetIcons(WindowIcons());
+#endif
     FitTitleToWindow(this);
     SetClientSize(Size(this, design::kClientWidth, design::kClientHeight, scale_));
 #ifdef __WXGTK__

@@ -1,6 +1,9 @@
 #include "ui/TextLimit.h"
 
 #include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <string>
 
 #ifdef __WXGTK__
 #include <gtk/gtk.h>
@@ -40,8 +43,31 @@ void LimitCharacters(wxTextCtrl* textBox, int maxCharacters) {
 
 #else
 
+namespace {
+
+// Windows' edit control counts UTF-16 units, in which a character beyond the Basic
+// Multilingual Plane takes two; the handlers count characters.
+bool ContinuesCharacter(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+}  // namespace
+
 void LimitCharacters(wxTextCtrl* textBox, int maxCharacters) {
-    textBox->SetMaxLength(static_cast<unsigned long>(maxCharacters));
+    // No more units than maxCharacters characters can take; the characters are counted below.
+    textBox->SetMaxLength(2ul * static_cast<unsigned long>(maxCharacters));
+    textBox->Bind(wxEVT_TEXT, [textBox, maxCharacters](wxCommandEvent& event) {
+        const std::wstring text = textBox->GetValue().ToStdWstring();
+        int characters = 0;
+        for (std::size_t unit = 0; unit < text.size(); ++unit) {
+            if (ContinuesCharacter(text[unit]) || ++characters <= maxCharacters) continue;
+            // Typed or pasted past the limit: what fits stays, as the toolkit's own limit would;
+            // set with its own event, so every handler sees the text that stays.
+            textBox->SetValue(text.substr(0, unit));
+            textBox->SetInsertionPointEnd();
+            wxBell();
+            break;
+        }
+        event.Skip();
+    });
 }
 
 #endif

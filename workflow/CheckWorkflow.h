@@ -5,11 +5,10 @@
 
 #include "platform/MessageBoxService.h"
 #include "settings/SettingFile.h"
+#include "workflow/UsageAddress.h"
 #include "workflow/WindowState.h"
 
 namespace zq {
-
-inline constexpr std::string_view kUsagePath = "/dev/ci/info/usage_bar_new/";
 
 // The program's decisions: the window's five event handlers acting on the window-state
 // model. No handler throws; a step that cannot be done is a value, handled where it arises.

@@ -18,7 +18,13 @@ desktop-file-validate "$stage/share/applications/$id.desktop" || fail "desktop e
 grep -qx "Name=Zentra Quota" "$stage/share/applications/$id.desktop" || fail "desktop entry name"
 validation=$(appstreamcli validate --no-net "$stage/share/metainfo/$id.metainfo.xml" 2>&1) || fail "$validation"
 ! grep -qE "^(W|E):" <<<"$validation" || fail "metainfo warnings: $validation"
-grep -q '<release version="1.00"' "$stage/share/metainfo/$id.metainfo.xml" || fail "release 1.00"
+# The version is declared once, in the build; what is written by hand names the same.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || fail "the build declares no version"
+grep -q "<release version=\"$version\"" "$stage/share/metainfo/$id.metainfo.xml" || fail "no release $version in the metainfo"
+zcat "$stage/share/doc/zentra-quota/changelog.gz" | sed -n 1p | grep -qF "zentra-quota ($version)" ||
+    fail "the changelog's latest entry is not $version"
+zcat "$stage/share/man/man1/ZentraQuota.1.gz" | grep -qF "\"Zentra Quota $version\"" || fail "the manual page is not for $version"
 for size in 16 24 32 48 128; do
     icon="$stage/share/icons/hicolor/${size}x${size}/apps/$id.png"
     [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "icon $size"
@@ -35,14 +41,14 @@ extra=$(cd "$stage" && find . -type f |
 [ -z "$extra" ] || fail "installed beyond the program: $extra"
 
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/deb" >/dev/null) || fail "cpack"
-version=$(dpkg-deb -f "$(ls "$work"/deb/*.deb)" Version)
-deb=$work/deb/zentra-quota_${version}_amd64.deb
+package_version=$(dpkg-deb -f "$(ls "$work"/deb/*.deb)" Version)
+deb=$work/deb/zentra-quota_${package_version}_amd64.deb
 [ -f "$deb" ] || fail "package file name: $(ls "$work"/deb)"
 # The version names the release the package was built for, as its libraries' names differ.
 . /etc/os-release
 case "$ID" in
-    debian) [ "$version" = "1.00+deb${VERSION_ID%%.*}" ] || fail "package version $version on Debian $VERSION_ID" ;;
-    *) [ "${version%%+*}" = "1.00" ] || fail "package version $version" ;;
+    debian) [ "$package_version" = "$version+deb${VERSION_ID%%.*}" ] || fail "package version $package_version on Debian $VERSION_ID" ;;
+    *) [ "${package_version%%+*}" = "$version" ] || fail "package version $package_version" ;;
 esac
 # Every library the program and its module link, by the package that has it here, and the
 # font and libc besides.

@@ -51,7 +51,7 @@ case $kind in
         # From the same cached toolkit.
         builder env ZENTRA_WINDOWS_CACHE="$root/.cache/windows" ZENTRA_WINDOWS_BUILD="$copy/build-windows" \
             "$copy/scripts/build-windows.sh" "$copy/build-windows/out" >/dev/null
-        for file in ZentraQuota.exe zentra-quota-1.00-win64.zip zentra-quota-1.00-win64.exe; do
+        for file in ZentraQuota.exe $(cd "$first" && ls zentra-quota-*-win64.zip zentra-quota-*-win64.exe); do
             same "$first/$file" "$copy/build-windows/out/$file" || fail "$file does not reproduce"
             echo "$file reproduces: $(sha256sum "$first/$file" | cut -d' ' -f1)"
         done

@@ -37,8 +37,15 @@ esac
 mkdir -p "$program_dir"
 cp "$1" "$program_dir/"
 export ZQ_PLANTED_MARKER="$marker"
-"$3" -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" "$program_dir/$(basename "$1")" \
-    --gtest_filter='BrowserArea.WithoutAWorkingWebEngine*'
+# The program's debug lines on: they must say why the module was not loaded.
+G_MESSAGES_DEBUG=ZentraQuota "$3" -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" "$program_dir/$(basename "$1")" \
+    --gtest_filter='BrowserArea.WithoutAWorkingWebEngine*' >"$dir/output" 2>&1 || { cat "$dir/output"; exit 1; }
+cat "$dir/output"
+case $2 in
+    Broken) why="web-engine module not loaded: .*zentra_browser.so" ;;
+    *) why="web-engine module .*zentra_browser.so: not there, or in a place others may write" ;;
+esac
+grep -q "ZentraQuota-DEBUG.*$why" "$dir/output" || { echo "FAIL: no debug line saying why ($why)" >&2; exit 1; }
 # The test above passed only once the area showed its sentence: the module's search was over.
 if [ -e "$marker" ]; then
     echo "FAIL: the module planted for case $2 was loaded" >&2

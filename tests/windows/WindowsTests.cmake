@@ -3,7 +3,7 @@
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
-add_executable(logic_tests NumberTextTest.cpp SettingFileTest.cpp CheckWorkflowTest.cpp)
+add_executable(logic_tests NumberTextTest.cpp SettingFileTest.cpp CheckWorkflowTest.cpp PagePolicyTest.cpp)
 target_link_libraries(logic_tests PRIVATE zentra_logic gmock gtest gtest_main)
 target_link_options(logic_tests PRIVATE -static)
 # One Wine process for the whole binary: discovering tests one by one would start one each.
@@ -18,7 +18,7 @@ if(XVFB_RUN)
                    ${CMAKE_CURRENT_SOURCE_DIR}/windows/program_test.sh $<TARGET_FILE:ZentraQuotaLoopback> ${port})
   add_test(NAME windows.Installer
            COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset"
-                   ${CMAKE_CURRENT_SOURCE_DIR}/windows/installer_test.sh ${PROJECT_BINARY_DIR}/zentra-quota-1.00-win64.exe)
+                   ${CMAKE_CURRENT_SOURCE_DIR}/windows/installer_test.sh ${PROJECT_BINARY_DIR}/zentra-quota-${PROJECT_VERSION}-win64.exe)
   # A screen tall enough for the window at 192 DPI.
   add_test(NAME windows.LookAtEachDpiAndTextSize
            COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset"

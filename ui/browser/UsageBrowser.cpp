@@ -17,6 +17,7 @@
 #include "platform/TrustedFile.h"
 #endif
 
+#include "platform/Diagnostics.h"
 #include "ui/browser/BrowserTexts.h"
 #include "ui/DesignData.h"
 #include "ui/LayoutScale.h"
@@ -61,6 +62,7 @@ std::optional<std::string> FindBrowserModule() {
     const std::filesystem::path chosen =
         beside.Exists() ? std::filesystem::path(beside.GetFullPath().utf8_string()) : ZENTRA_BROWSER_MODULE_PATH;
     if (const auto trusted = TrustedFile(chosen)) return trusted->string();
+    Diagnose("web-engine module " + chosen.string() + ": not there, or in a place others may write");
     return std::nullopt;
 }
 #endif
@@ -107,6 +109,7 @@ void UsageBrowser::Navigate(const std::string& address) {
     // Never unloaded: the web engine's threads outlive any point where that is safe.
     std::thread([self = std::weak_ptr(self_), path = FindBrowserModule()] {
         void* module = path ? ::dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
+        if (path && !module) Diagnose("web-engine module not loaded: " + std::string(::dlerror()));
         if (auto probe = module ? reinterpret_cast<void (*)()>(::dlsym(module, "zq_probe_browser_engine")) : nullptr) {
             probe();
         }
@@ -125,6 +128,7 @@ void UsageBrowser::Navigate(const std::string& address) {
 // The engine is prepared, started, then the view is made, each in an event of its own.
 void UsageBrowser::EngineLoaded(PrepareEngine prepare, StartEngine start, CreateControl create) {
     if (!prepare || !start || !create) {
+        Diagnose("no web engine: the area says the page cannot be shown");
         Install(nullptr);
         return;
     }
@@ -143,6 +147,7 @@ void UsageBrowser::EngineLoaded(PrepareEngine prepare, StartEngine start, Create
 
 void UsageBrowser::EnginePrepared(StartEngine start, CreateControl create) {
     if (!start()) {
+        Diagnose("the web engine did not start");
         Install(nullptr);
         return;
     }
@@ -153,7 +158,10 @@ void UsageBrowser::Install(BrowserControl* control) {
     control_.reset(control ? control : new UnavailableBrowser(parent_, rect_, scale_));
     control_->Navigate(address_);
     // A control that could not make its view for the page gives way to the sentence.
-    if (!control_->Window()) control_.reset(new UnavailableBrowser(parent_, rect_, scale_));
+    if (!control_->Window()) {
+        Diagnose("the browser control could not be made");
+        control_.reset(new UnavailableBrowser(parent_, rect_, scale_));
+    }
     if (revealed_) control_->Reveal();
     if (focused_) control_->Focus();
 }

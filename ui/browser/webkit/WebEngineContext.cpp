@@ -13,6 +13,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include "platform/Diagnostics.h"
 #include "ui/browser/webkit/GraphicsDriverPreload.h"
 
 namespace zq {
@@ -119,6 +120,8 @@ void ProbeWebEngine() {
     std::call_once(probed, [] {
         PreloadGraphicsDriver();
         sandboxCanRun = SandboxCanRun();
+        Diagnose(sandboxCanRun ? "sandbox: bubblewrap runs here; web processes are sandboxed"
+                               : "sandbox: bubblewrap is missing or cannot make its namespaces; web processes run unsandboxed");
     });
 }
 

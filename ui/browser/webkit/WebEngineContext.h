@@ -24,8 +24,9 @@ WebKitWebContext* ProgramWebContext();
 // sure of it otherwise.
 void ProbeWebEngine();
 
-// Removes what the web engine's sandbox leaves behind: this process's launch descriptions,
-// and those of processes that are gone (a run that was killed or lost its display).
+// Removes what the web engine's sandbox leaves behind for this process: its launch
+// descriptions. (Those of processes that are gone, a run that was killed or lost its display,
+// are removed when the next run makes its context.)
 void RemoveWebEngineLeftovers();
 
 }  // namespace zq

@@ -8,6 +8,7 @@
 #include <glib-unix.h>
 #include <webkit2/webkit2.h>
 
+#include "platform/Diagnostics.h"
 #include "ui/browser/BrowserControl.h"
 #include "ui/browser/BrowserTexts.h"
 #include "ui/browser/webkit/EngineMemory.h"
@@ -66,6 +67,9 @@ public:
         liveness_ = std::make_unique<LivenessWatch>(
             view_, memoryWatch_, [this] { return revealed_ && pageLoaded_; },
             [this](EngineLiveness::Verdict verdict) {
+                Diagnose(verdict == EngineLiveness::Verdict::FillingMemory
+                             ? "page ended: it stopped answering while its memory grew"
+                             : "page ended: it stopped answering");
                 webkit_web_view_terminate_web_process(view_);
                 ShowFailure(verdict == EngineLiveness::Verdict::FillingMemory ? LoadFailure::TooLarge
                                                                                : LoadFailure::Unresponsive);
@@ -163,6 +167,7 @@ private:
         auto* control = static_cast<WebKitBrowserControl*>(self);
         control->timeout_ = 0;  // this source ends here
         if (control->stage_ == Stage::LoadingAddress) {
+            Diagnose("load given up: the server did not answer within " + std::to_string(kAnswerTimeoutSeconds) + " s");
             webkit_web_view_stop_loading(control->view_);
             control->ShowFailure(LoadFailure::NoAnswer);
         }
@@ -174,6 +179,7 @@ private:
     static gboolean MemoryCut(gint, GIOCondition, gpointer self) {
         auto* control = static_cast<WebKitBrowserControl*>(self);
         control->memoryCut_ = 0;
+        Diagnose("page ended: the engine's processes would have passed the memory bound");
         control->ShowFailure(LoadFailure::TooLarge);
         return G_SOURCE_REMOVE;
     }
@@ -185,6 +191,8 @@ private:
     static void WebProcessEnded(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
         auto* control = static_cast<WebKitBrowserControl*>(self);
         if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || control->afterEnd_ || control->wordsReshown_) return;
+        Diagnose(reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "web process ended by the engine: over its memory limit"
+                                                                    : "web process ended: it crashed");
         control->endedFailure_ =
             reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? LoadFailure::TooLarge : LoadFailure::Other;
         control->afterEnd_ = g_idle_add(ShowFailureAfterEnd, control);
@@ -203,7 +211,9 @@ private:
     }
 
     // The system does not trust the server's certificate: the page is never shown anyway.
-    static gboolean Untrusted(WebKitWebView*, gchar*, GTlsCertificate*, GTlsCertificateFlags, gpointer self) {
+    static gboolean Untrusted(WebKitWebView*, gchar* uri, GTlsCertificate*, GTlsCertificateFlags errors, gpointer self) {
+        Diagnose("certificate not trusted for " + std::string(uri ? uri : "") + " (GTlsCertificateFlags " +
+                 std::to_string(static_cast<unsigned>(errors)) + ")");
         static_cast<WebKitBrowserControl*>(self)->ShowFailure(LoadFailure::Untrusted);
         return TRUE;
     }
@@ -229,6 +239,9 @@ private:
         if (error && error->domain == WEBKIT_POLICY_ERROR && control->stage_ == Stage::Answered && !control->tooLarge_) {
             return TRUE;
         }
+        Diagnose("load failed: " + std::string(error ? g_quark_to_string(error->domain) : "no error") + " " +
+                 std::to_string(error ? error->code : 0) + ": " + (error ? error->message : "") +
+                 (control->tooLarge_ ? " (the page declared more than the limit)" : ""));
         control->ShowFailure(ClassifyLoadError(error, control->tooLarge_));
         return TRUE;
     }
