@@ -67,9 +67,11 @@ class PageServer {
 public:
     explicit PageServer(int port) {
         server_.set_keep_alive_max_count(1);
-        server_.Get(std::string(zq::kUsagePath) + "(.*)", [](const httplib::Request&, httplib::Response& response) {
+        server_.Get(std::string(zq::kUsagePath) + "(.*)", [](const httplib::Request&,
+                                                             httplib::Response& response) {
             response.set_content(
-                "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>body{margin:0;font:13px sans-serif;"
+                "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>body{margin:0;font:13px "
+                "sans-serif;"
                 "background:#f4f8fc}main{width:185px;padding:14px 8px}.bar{height:14px;background:#d7e3f4}"
                 ".bar div{height:100%;width:62%;background:#1565c0}</style></head><body><main>"
                 "<h1>Pemakaian Kuota</h1><p>18,6 GB dari 30 GB</p><div class=\"bar\"><div></div></div>"
@@ -127,7 +129,8 @@ std::map<std::string, double> TreeSwitches(int root) {
             std::ifstream status(task.path() / "status");
             double& count = switches[task.path().string()];
             for (std::string line; std::getline(status, line);) {
-                if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+                if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+                    line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
                     count += std::stod(line.substr(line.find(':') + 1));
                 }
             }
@@ -138,7 +141,8 @@ std::map<std::string, double> TreeSwitches(int root) {
 
 // Switches between two looks: a thread's own since the first, all of a thread's that
 // started in between (one that ended in between is not counted).
-double SwitchesBetween(const std::map<std::string, double>& before, const std::map<std::string, double>& after) {
+double SwitchesBetween(const std::map<std::string, double>& before,
+                       const std::map<std::string, double>& after) {
     double total = 0;
     for (const auto& [thread, count] : after) {
         const auto earlier = before.find(thread);
@@ -160,7 +164,8 @@ Memory TreeMemory(int root) {
         bool read = false;
         for (std::string line; std::getline(rollup, line);) {
             const auto kb = [&](const char* key) {
-                return line.rfind(key, 0) == 0 ? std::stod(line.substr(std::string(key).size())) / 1024.0 : 0.0;
+                return line.rfind(key, 0) == 0 ? std::stod(line.substr(std::string(key).size())) / 1024.0
+                                               : 0.0;
             };
             memory.pssMb += kb("Pss:");
             memory.privateMb += kb("Private_Clean:") + kb("Private_Dirty:");
@@ -202,9 +207,9 @@ public:
         pid_ = ::fork();
         if (pid_ == 0) {
             ConfineToGivenCore();
-            std::vector<std::string> argv = {"unshare", "-m", "sh", "-c",
-                                             "mount --bind \"$0\" \"$1\" && shift && exec \"$@\"", home_.string(),
-                                             HomeFolder()};
+            std::vector<std::string> argv = {
+                "unshare",      "-m",        "sh", "-c", "mount --bind \"$0\" \"$1\" && shift && exec \"$@\"",
+                home_.string(), HomeFolder()};
             argv.insert(argv.end(), command.begin(), command.end());
             std::vector<char*> raw;
             for (auto& a : argv) raw.push_back(a.data());
@@ -275,8 +280,9 @@ private:
         int format;
         unsigned long count = 0, after;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(display_, root_, clientList_, 0, 1024, False, XA_WINDOW, &type, &format, &count,
-                               &after, &data) != Success || !data) {
+        if (XGetWindowProperty(display_, root_, clientList_, 0, 1024, False, XA_WINDOW, &type, &format,
+                               &count, &after, &data) != Success ||
+            !data) {
             return false;
         }
         const auto* windows = reinterpret_cast<const Window*>(data);
@@ -284,8 +290,10 @@ private:
             unsigned char* pidData = nullptr;
             unsigned long pidCount = 0;
             if (XGetWindowProperty(display_, windows[i], wmPid_, 0, 1, False, XA_CARDINAL, &type, &format,
-                                   &pidCount, &after, &pidData) == Success && pidData) {
-                if (pidCount == 1 && static_cast<int>(*reinterpret_cast<const unsigned long*>(pidData)) == pid_) {
+                                   &pidCount, &after, &pidData) == Success &&
+                pidData) {
+                if (pidCount == 1 &&
+                    static_cast<int>(*reinterpret_cast<const unsigned long*>(pidData)) == pid_) {
                     window_ = windows[i];
                 }
                 XFree(pidData);
@@ -316,7 +324,8 @@ private:
             while (XPending(display_)) {
                 XEvent event;
                 XNextEvent(display_, &event);
-                if (event.type == ClientMessage && pending_ && static_cast<Atom>(event.xclient.data.l[0]) == ping_ &&
+                if (event.type == ClientMessage && pending_ &&
+                    static_cast<Atom>(event.xclient.data.l[0]) == ping_ &&
                     event.xclient.data.l[1] == stamp_) {
                     const double roundTrip = MillisSince(sent_);
                     longest_ = std::max(longest_, roundTrip);
@@ -409,16 +418,18 @@ double PairedRatio(const std::vector<double>& program, const std::vector<double>
 
 void Row(const char* what, const std::vector<double>& program, const std::vector<double>& baseline,
          const char* target) {
-    std::printf("%-34s %9.1f %9.1f %8.3f   %s\n", what, Median(program), Median(baseline), PairedRatio(program, baseline),
-                target);
+    std::printf("%-34s %9.1f %9.1f %8.3f   %s\n", what, Median(program), Median(baseline),
+                PairedRatio(program, baseline), target);
 }
 
 // A figure of the program's alone, against a limit.
 void Limit(const char* what, const std::vector<double>& program, double limit, const char* unit) {
     const auto over = std::count_if(program.begin(), program.end(), [limit](double v) { return v > limit; });
-    std::printf("%-34s %9.1f %9s %8s   <= %g %s: %s\n", what, Median(program), "", "", limit, unit,
-                over ? (std::to_string(over) + " of " + std::to_string(program.size()) + " runs over, not met").c_str()
-                     : "met in every run");
+    std::printf(
+        "%-34s %9.1f %9s %8s   <= %g %s: %s\n", what, Median(program), "", "", limit, unit,
+        over
+            ? (std::to_string(over) + " of " + std::to_string(program.size()) + " runs over, not met").c_str()
+            : "met in every run");
 }
 
 void Samples(const char* what, const std::vector<double>& values) {
@@ -437,7 +448,8 @@ int main(int argc, char** argv) {
     const std::string program = argv[1], bareFrame = argv[2], plainPeer = argv[3];
     const int port = std::atoi(argv[4]);
     const int runs = argc > 5 ? std::atoi(argv[5]) : 15;
-    const std::string page = "http://127.0.0.1:" + std::to_string(port) + std::string(zq::kUsagePath) + "123456789012";
+    const std::string page =
+        "http://127.0.0.1:" + std::to_string(port) + std::string(zq::kUsagePath) + "123456789012";
 
     // Windows in the client list can be gone by the time they are read.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });

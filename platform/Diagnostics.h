@@ -3,8 +3,8 @@
 #include <string>
 
 #ifdef _WIN32
-#include <wx/string.h>
 #include <wx/msw/wrapwin.h>
+#include <wx/string.h>
 #else
 #include <glib.h>
 #endif

@@ -29,8 +29,7 @@ public:
 
     // The whole content of a regular file, or nothing when it cannot be opened or read,
     // is not a regular file once opened, or holds more than maxBytes. Never blocks.
-    virtual std::optional<std::string> ReadAll(const std::filesystem::path& path,
-                                               std::size_t maxBytes) = 0;
+    virtual std::optional<std::string> ReadAll(const std::filesystem::path& path, std::size_t maxBytes) = 0;
 
     // The start of a new content for the file at path (created, or replacing what is
     // there; a link is followed and stays a link); nothing when that file cannot be

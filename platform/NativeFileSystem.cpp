@@ -11,10 +11,10 @@
 #include <string>
 #include <system_error>
 #else
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <utility>
 #endif
@@ -75,14 +75,17 @@ public:
 
     bool Write(std::string_view bytes) override {
         DWORD written = 0;
-        written_ = written_ && ::WriteFile(file_.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                                           nullptr) != 0 && written == bytes.size();
+        written_ = written_ &&
+                   ::WriteFile(file_.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                               nullptr) != 0 &&
+                   written == bytes.size();
         return written_;
     }
 
     bool Commit() override {
         if (!written_ || !::FlushFileBuffers(file_.Get()) || !file_.Close() ||
-            !::MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            !::MoveFileExW(temporary_.c_str(), target_.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             return false;
         }
         committed_ = true;
@@ -131,8 +134,8 @@ std::unique_ptr<FileReplacement> NativeFileSystem::BeginReplacing(const std::fil
     for (int attempt = 0; attempt < 8; ++attempt) {
         std::filesystem::path temporary = path;
         temporary += L"." + std::to_wstring(random()) + L".tmp";
-        HANDLE file = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr);
+        HANDLE file = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) return std::make_unique<MovedReplacement>(temporary, file, path);
         if (::GetLastError() != ERROR_FILE_EXISTS) break;
     }

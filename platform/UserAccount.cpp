@@ -49,7 +49,8 @@ std::optional<GroupEntry> GroupEntryOf(gid_t group) {
         const int error = ::getgrgid_r(group, &read, buffer.data(), buffer.size(), &found);
         if (error == 0 && found) {
             entry = GroupEntry{found->gr_name ? found->gr_name : "", {}};
-            for (char** member = found->gr_mem; member && *member; ++member) entry->members.emplace_back(*member);
+            for (char** member = found->gr_mem; member && *member; ++member)
+                entry->members.emplace_back(*member);
         }
         return error;
     });

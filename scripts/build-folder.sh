@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by ./test and the Windows build: a build folder that moved with its checkout
 # still names its old place in CMake's cache, which CMake refuses; start it afresh.
 forget_moved_build() {  # build folder

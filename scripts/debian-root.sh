@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced: a root of another Debian release, made from Debian's archive (the URIs of this
 # machine's own apt configuration), for building and testing the project there.
 #   make_debian_root RELEASE DIR    a new root (12 or 13), from a cached base when there is one

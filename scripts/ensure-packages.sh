@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # the package lists are read by the scripts that source this
 # Sourced by ./run and ./test: installs, from Debian's archive, whatever of the given
 # packages is missing. Needs root (or sudo) only when something is missing.
 ensure_packages() {
@@ -42,7 +43,8 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libcpp-httplib-dev xvfb xauth x11-apps 
                xdotool openbox wmctrl clang libclang-rt-dev desktop-file-utils appstream
                binutils-mingw-w64-x86-64 icoutils libatspi2.0-dev at-spi2-core dbus
                libx11-dev libxtst-dev weston
-               fonts-cantarell libssl-dev openssl lintian bubblewrap orca iproute2 git)
+               fonts-cantarell libssl-dev openssl lintian bubblewrap orca iproute2 git
+               clang-format shellcheck)
 # What the Windows cross build and its tests under Wine need.
 WINDOWS_PACKAGES=(cmake make dpkg-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
                   binutils-mingw-w64-x86-64 libz-mingw-w64-dev nsis zip unzip wine wine64

@@ -26,7 +26,8 @@ std::optional<std::string> SettingFile::ReadSavedNumber() const {
 
 void SettingFile::WriteSavedNumber(std::string_view numberText) const {
     auto file = files_.BeginReplacing(path_);
-    if (!file && fallback_ && !files_.IsRegularFile(path_) && files_.CreateFolders(fallback_->parent_path())) {
+    if (!file && fallback_ && !files_.IsRegularFile(path_) &&
+        files_.CreateFolders(fallback_->parent_path())) {
         file = files_.BeginReplacing(*fallback_);
     }
     if (!file) return;

@@ -137,8 +137,8 @@ TEST_F(Workflow, TooShortANumberShowsTheMessageAndChangesNothingElse) {
         messages.shown.clear();
         workflow.Command1_Click();
         workflow.Command1_Click();
-        EXPECT_THAT(messages.shown, ElementsAre("Isikan No. Zentra Anda 12 Digit",
-                                                "Isikan No. Zentra Anda 12 Digit"));
+        EXPECT_THAT(messages.shown,
+                    ElementsAre("Isikan No. Zentra Anda 12 Digit", "Isikan No. Zentra Anda 12 Digit"));
         EXPECT_EQ(workflow.State(), before);
     }
     EXPECT_FALSE(std::filesystem::exists(settingPath));
@@ -184,7 +184,9 @@ TEST_F(Workflow, TheAddressCarriesTheTextAsOnePathSegment) {
         {"..?123456789", "..%3F123456789"},
         {"..#123456789", "..%23123456789"},
         {"..          ", "..%20%20%20%20%20%20%20%20%20%20"},
-        {"..\t\r\n\x7f" "4567890", "..%09%0D%0A%7F4567890"},
+        {"..\t\r\n\x7f"
+         "4567890",
+         "..%09%0D%0A%7F4567890"},
     };
     for (const auto& c : cases) {
         CheckWorkflow workflow = Start();

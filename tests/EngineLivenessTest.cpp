@@ -14,7 +14,8 @@ constexpr std::size_t kMB = 1024 * 1024;
 // holding `mb` megabytes.
 EngineLiveness::Reading After(double seconds, double cpu, std::size_t mb = 200) {
     const EngineLiveness::Clock::time_point asked{};
-    return {asked + std::chrono::duration_cast<EngineLiveness::Clock::duration>(std::chrono::duration<double>(seconds)),
+    return {asked + std::chrono::duration_cast<EngineLiveness::Clock::duration>(
+                        std::chrono::duration<double>(seconds)),
             std::chrono::duration<double>(cpu), mb * kMB};
 }
 
@@ -26,8 +27,8 @@ EngineLiveness AskedAtZero() {
 
 TEST(EngineLiveness, ASlowPageIsWaitedForWhateverTheMachinesSpeed) {
     const EngineLiveness liveness = AskedAtZero();
-    EXPECT_EQ(liveness.Judge(After(2, 2)), Verdict::Waiting);    // 2 s of script on a free core
-    EXPECT_EQ(liveness.Judge(After(8, 2)), Verdict::Waiting);    // the same on a machine four times slower
+    EXPECT_EQ(liveness.Judge(After(2, 2)), Verdict::Waiting);     // 2 s of script on a free core
+    EXPECT_EQ(liveness.Judge(After(8, 2)), Verdict::Waiting);     // the same on a machine four times slower
     EXPECT_EQ(liveness.Judge(After(29, 9.5)), Verdict::Waiting);  // nearly 10 s of work, however long it took
 
     EngineLiveness answered = AskedAtZero();
@@ -37,7 +38,7 @@ TEST(EngineLiveness, ASlowPageIsWaitedForWhateverTheMachinesSpeed) {
 
 TEST(EngineLiveness, APageThatNeverYieldsIsStuckByItsWorkOrAtLastByTheClock) {
     const EngineLiveness liveness = AskedAtZero();
-    EXPECT_EQ(liveness.Judge(After(10, 10)), Verdict::Stuck);  // a free core: 10 s of spinning
+    EXPECT_EQ(liveness.Judge(After(10, 10)), Verdict::Stuck);   // a free core: 10 s of spinning
     EXPECT_EQ(liveness.Judge(After(30, 7.5)), Verdict::Stuck);  // a quarter of a core: the clock's limit
     EXPECT_EQ(liveness.Judge(After(30, 0)), Verdict::Stuck);    // blocked, not running at all
 }

@@ -24,8 +24,7 @@ public:
 
     bool IsRegularFile(const std::filesystem::path& path) override { return files.contains(path); }
 
-    std::optional<std::string> ReadAll(const std::filesystem::path& path,
-                                       std::size_t maxBytes) override {
+    std::optional<std::string> ReadAll(const std::filesystem::path& path, std::size_t maxBytes) override {
         const auto found = files.find(path);
         if (found == files.end() || refuseReading.contains(path)) return std::nullopt;
         if (found->second.size() > maxBytes) return std::nullopt;
@@ -48,7 +47,8 @@ private:
     // The new content stays apart from the file until it is committed.
     class Replacement final : public FileReplacement {
     public:
-        Replacement(FakeFileSystem& owner, std::filesystem::path path) : owner_(owner), path_(std::move(path)) {}
+        Replacement(FakeFileSystem& owner, std::filesystem::path path)
+            : owner_(owner), path_(std::move(path)) {}
         bool Write(std::string_view bytes) override {
             if (owner_.writesFail) {
                 content_.append(bytes.substr(0, bytes.size() / 2));  // cut short

@@ -42,9 +42,7 @@ TEST_F(HostilePaths, AFifoNeitherBlocksReadingNorWriting) {
 }
 
 TEST_F(HostilePaths, AHugeFileIsRefusedWithoutBeingRead) {
-    {
-        std::ofstream out(path, std::ios::binary);
-    }
+    { std::ofstream out(path, std::ios::binary); }
     std::filesystem::resize_file(path, 100u * 1024 * 1024);  // sparse: 100 MB of zeros
     EXPECT_TRUE(setting.SavedNumberExists());
     EXPECT_EQ(setting.ReadSavedNumber(), std::nullopt);
@@ -138,7 +136,8 @@ TEST_F(SavingOver, AFullFileSystemKeepsTheOldNumber) {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
     // Everything happens in the child's own mount namespace; it reports what it found.
     const int status = InChild([this] {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount("tmpfs", folder.Path().c_str(), "tmpfs", 0, "size=64k") != 0) {
             return 77;
         }
@@ -152,7 +151,8 @@ TEST_F(SavingOver, AFullFileSystemKeepsTheOldNumber) {
         NativeFileSystem own;
         SettingFile{own, path}.WriteSavedNumber("123456789012");
         std::size_t entries = 0;
-        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path())) ++entries;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            ++entries;
         return test::ReadBytes(path) != " 3 \r\n" ? 1 : entries != 2 ? 2 : 0;
     });
     ASSERT_TRUE(WIFEXITED(status)) << status;

@@ -22,9 +22,9 @@ TEST(ToNumber, IgnoresSurroundingWhiteSpaceAndReadsSignedDecimals) {
 }
 
 TEST(ToNumber, RefusesTextThatIsNotOneNumber) {
-    for (const char* text : {"", " ", "\r\n", "12345678901a", "abc", "1 2", "3\r\n4", "-", "+",
-                             ".", "1e", "e5", "--1", "1,5", "inf", "nan", "0x10", "1e999",
-                             "- 1", "1-"}) {
+    for (const char* text :
+         {"",   " ",  "\r\n", "12345678901a", "abc", "1 2", "3\r\n4", "-",     "+",   ".",
+          "1e", "e5", "--1",  "1,5",          "inf", "nan", "0x10",   "1e999", "- 1", "1-"}) {
         EXPECT_FALSE(ToNumber(text).has_value()) << '"' << text << '"';
     }
 }

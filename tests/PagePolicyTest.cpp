@@ -34,7 +34,8 @@ TEST(PagePolicy, OtherSchemesLeaveOnlyOnAClickAndOnlyFromTheList) {
 }
 
 TEST(PagePolicy, AnAddressWithSpacesOrControlCharactersIsNeverPassedOn) {
-    for (const char* address : {"", "mailto:a@b.c\n--x", "https://zentra.example/a b", "tel:1\t2", "http://x/\x7f"}) {
+    for (const char* address :
+         {"", "mailto:a@b.c\n--x", "https://zentra.example/a b", "tel:1\t2", "http://x/\x7f"}) {
         EXPECT_EQ(ForNavigation(address, kNewWindow, kClick), Action::Refuse) << address;
         EXPECT_EQ(ForUnshowable(address, kClick), Action::Refuse) << address;
     }

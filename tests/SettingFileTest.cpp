@@ -63,8 +63,8 @@ TEST_F(SettingFileOnDisk, ReadsOneNumberLineWhateverTheLineEnds) {
 }
 
 TEST_F(SettingFileOnDisk, ContentThatIsNotOneNumberIsAFailure) {
-    for (const char* content : {"", "\r\n", " 3 \r\n 6 \r\n", " 3\n6 \r\n", "abc", "\x01\xff\x00\x7f",
-                                " 3 \r\nx\r\n"}) {
+    for (const char* content :
+         {"", "\r\n", " 3 \r\n 6 \r\n", " 3\n6 \r\n", "abc", "\x01\xff\x00\x7f", " 3 \r\nx\r\n"}) {
         WriteBytes(setting.Path(), content);
         EXPECT_EQ(setting.ReadSavedNumber(), std::nullopt) << '"' << content << '"';
     }

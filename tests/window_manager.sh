@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the tests that need a window manager on their display. Starts openbox and
 # returns once it manages the screen: a window mapped before that is adopted, not given
 # the focus, and has no frame. Sets wm to its process. The display's server must not reset

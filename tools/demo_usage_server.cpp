@@ -54,7 +54,7 @@ std::string ScriptString(std::string_view text) {
 
 std::string UsagePage(const std::string& number, const std::string& alert) {
     const std::size_t seed = std::hash<std::string>{}(number);
-    const int quotaGb = 10 * (2 + static_cast<int>(seed % 5));    // 20 to 60 GB
+    const int quotaGb = 10 * (2 + static_cast<int>(seed % 5));  // 20 to 60 GB
     const int usedTenths = static_cast<int>((seed / 7) % (quotaGb * 10));
     const int percent = usedTenths * 10 / quotaGb;
     char figures[160];
@@ -99,14 +99,16 @@ int main(int argc, char** argv) {
         const int yes = 1;
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
-    server.Get(std::string(zq::kUsagePath) + "(.*)", [&alert](const httplib::Request& request, httplib::Response& response) {
-        response.set_content(UsagePage(request.matches[1], alert), "text/html; charset=utf-8");
-    });
+    server.Get(std::string(zq::kUsagePath) + "(.*)",
+               [&alert](const httplib::Request& request, httplib::Response& response) {
+                   response.set_content(UsagePage(request.matches[1], alert), "text/html; charset=utf-8");
+               });
 
     const int bound = port > 0 ? (server.bind_to_port("127.0.0.1", port) ? port : -1)
                                : server.bind_to_any_port("127.0.0.1");
     if (bound <= 0) {
-        std::fprintf(stderr, "demo_usage_server: cannot listen on 127.0.0.1:%d (is another server using it?)\n", port);
+        std::fprintf(
+            stderr, "demo_usage_server: cannot listen on 127.0.0.1:%d (is another server using it?)\n", port);
         return 1;
     }
     std::printf("%d\n", bound);

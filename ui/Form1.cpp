@@ -11,8 +11,10 @@
 #include <wx/panel.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
-#include <wx/generic/stattextg.h>
 #include <wx/textctrl.h>
+
+// Needs the native static text's declarations first.
+#include <wx/generic/stattextg.h>
 
 #ifdef __WXMSW__
 #include <wx/msw/wrapwin.h>
@@ -93,8 +95,9 @@ wxBitmap LogoBitmap(const wxWindow* window, double scale) {
     const art::Pixels own = art::Logo();
     if (pixels == wxSize(own.width, own.height)) return wxBitmap(ImageOf(own));
     const wxImage larger = ImageOf(art::Logo2x());
-    return wxBitmap(pixels == larger.GetSize() ? larger : larger.Scale(pixels.x, pixels.y, wxIMAGE_QUALITY_HIGH),
-                    -1, contentScale);
+    return wxBitmap(
+        pixels == larger.GetSize() ? larger : larger.Scale(pixels.x, pixels.y, wxIMAGE_QUALITY_HIGH), -1,
+        contentScale);
 }
 
 #ifdef __WXMSW__
@@ -103,11 +106,13 @@ wxBitmap LogoBitmap(const wxWindow* window, double scale) {
 void SetWindowIconFromResources(wxFrame* frame) {
     const HINSTANCE module = ::GetModuleHandleW(nullptr);
     const auto load = [module](int widthMetric, int heightMetric) {
-        return static_cast<HICON>(::LoadImageW(module, L"WINDOWICON", IMAGE_ICON, ::GetSystemMetrics(widthMetric),
+        return static_cast<HICON>(::LoadImageW(module, L"WINDOWICON", IMAGE_ICON,
+                                               ::GetSystemMetrics(widthMetric),
                                                ::GetSystemMetrics(heightMetric), LR_DEFAULTCOLOR));
     };
     const HWND window = static_cast<HWND>(frame->GetHWND());
-    if (HICON big = load(SM_CXICON, SM_CYICON)) ::SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    if (HICON big = load(SM_CXICON, SM_CYICON))
+        ::SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
     if (HICON small = load(SM_CXSMICON, SM_CYSMICON)) {
         ::SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
     }
@@ -193,8 +198,8 @@ void Form1::BuildControls() {
 
     // The panel draws a border and caption around itself; the controls are its children,
     // so their positions stay relative to the panel as designed.
-    auto* frame1 = new BorderedPanel(this, Position(this, design::kFrame1, scale_), Size(this, design::kFrame1, scale_),
-                                     FromUtf8(design::kFrame1Caption));
+    auto* frame1 = new BorderedPanel(this, Position(this, design::kFrame1, scale_),
+                                     Size(this, design::kFrame1, scale_), FromUtf8(design::kFrame1Caption));
     frame1_ = frame1;
     frame1_->SetName("Frame1");
     frame1_->Hide();
@@ -205,7 +210,8 @@ void Form1::BuildControls() {
 #endif
 
     // Created in tab order: the number box, then the button.
-    text1_ = new wxTextCtrl(frame1_, wxID_ANY, wxString(), Position(frame1_, design::kText1, scale_), Size(frame1_, design::kText1, scale_));
+    text1_ = new wxTextCtrl(frame1_, wxID_ANY, wxString(), Position(frame1_, design::kText1, scale_),
+                            Size(frame1_, design::kText1, scale_));
     text1_->SetName("Text1");
     LimitCharacters(text1_, state.Text1.MaxLength);
     const double fontGrowth = GrowthBeyondTextResolution(scale_);
@@ -214,28 +220,31 @@ void Form1::BuildControls() {
                         .FaceName(design::kText1FontFace)
                         .Bold());
 
-    command1_ = new wxButton(frame1_, wxID_ANY, FromUtf8(state.Command1.Caption),
-                             Position(frame1_, design::kCommand1, scale_), Size(frame1_, design::kCommand1, scale_));
+    command1_ =
+        new wxButton(frame1_, wxID_ANY, FromUtf8(state.Command1.Caption),
+                     Position(frame1_, design::kCommand1, scale_), Size(frame1_, design::kCommand1, scale_));
     command1_->SetName("Command1");
 
     image1_ = new wxStaticBitmap(frame1_, wxID_ANY, LogoBitmap(frame1_, scale_),
-                                 Position(frame1_, design::kImage1, scale_), Size(frame1_, design::kImage1, scale_));
+                                 Position(frame1_, design::kImage1, scale_),
+                                 Size(frame1_, design::kImage1, scale_));
     image1_->SetName("Image1");
 
-    label3_ = new wxGenericStaticText(frame1_, wxID_ANY, FromUtf8(design::kLabel3Caption),
-                                      Position(frame1_, design::kLabel3, scale_), Size(frame1_, design::kLabel3, scale_),
-                                      wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+    label3_ = new wxGenericStaticText(
+        frame1_, wxID_ANY, FromUtf8(design::kLabel3Caption), Position(frame1_, design::kLabel3, scale_),
+        Size(frame1_, design::kLabel3, scale_), wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
     label3_->SetName("Label3");
     label3_->SetCursor(wxCursor(wxCURSOR_HAND));
     MarkAsClickableText(label3_, design::kLabel3Caption);
 
     // The prompt spans the panel's whole width, over its border's side lines.
-    label2_ = frame1->MakeSeeThroughLabel(Position(frame1_, design::kLabel2, scale_), Size(frame1_, design::kLabel2, scale_));
+    label2_ = frame1->MakeSeeThroughLabel(Position(frame1_, design::kLabel2, scale_),
+                                          Size(frame1_, design::kLabel2, scale_));
     label2_->SetName("Label2");
     LabelControl(label2_, text1_);
 
-    label1_ = new wxStaticText(frame1_, wxID_ANY, wxString(), Position(frame1_, design::kLabel1, scale_), Size(frame1_, design::kLabel1, scale_),
-                               wxST_NO_AUTORESIZE);
+    label1_ = new wxStaticText(frame1_, wxID_ANY, wxString(), Position(frame1_, design::kLabel1, scale_),
+                               Size(frame1_, design::kLabel1, scale_), wxST_NO_AUTORESIZE);
     label1_->SetName("Label1");
     label1_->Hide();  // the tick counter is never shown
 }
@@ -290,7 +299,8 @@ void Form1::Render() {
     // While a saved number is checked no control can take the focus, and a screen reader
     // says only the window's title: the window describes what the panel shows.
     const bool nothingToFocus = state.Frame1.Visible && !state.Text1.Visible && !state.Command1.Enabled;
-    const std::string description = nothingToFocus ? state.Label2.Caption + ". " + state.Command1.Caption : "";
+    const std::string description =
+        nothingToFocus ? state.Label2.Caption + ". " + state.Command1.Caption : "";
     if (description != description_) {
         description_ = description;
         SetAccessibleDescription(this, description_);

@@ -10,13 +10,15 @@ namespace zq {
 #ifndef __WXMSW__
 
 // GTK's labels have no background of their own: the border shows through them.
-BorderedPanel::BorderedPanel(wxWindow* parent, const wxPoint& position, const wxSize& size, const wxString& caption)
+BorderedPanel::BorderedPanel(wxWindow* parent, const wxPoint& position, const wxSize& size,
+                             const wxString& caption)
     : wxPanel(parent, wxID_ANY, position, size) {
     new wxStaticBox(this, wxID_ANY, caption, wxPoint(0, 0), GetSize());
 }
 
 wxStaticText* BorderedPanel::MakeSeeThroughLabel(const wxPoint& position, const wxSize& size) {
-    return new wxStaticText(this, wxID_ANY, wxString(), position, size, wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+    return new wxStaticText(this, wxID_ANY, wxString(), position, size,
+                            wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
 }
 
 #else
@@ -49,7 +51,8 @@ public:
     }
 };
 
-BorderedPanel::BorderedPanel(wxWindow* parent, const wxPoint& position, const wxSize& size, const wxString& caption)
+BorderedPanel::BorderedPanel(wxWindow* parent, const wxPoint& position, const wxSize& size,
+                             const wxString& caption)
     : wxPanel(parent, wxID_ANY, position, size),
       border_(new Border(this, wxID_ANY, caption, wxPoint(0, 0), GetSize())) {}
 

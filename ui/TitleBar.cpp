@@ -50,7 +50,8 @@ void FitTitleToWindow(wxTopLevelWindow* window) {
     GtkWidget* widget = window->GetHandle();
     // The toolkit makes its title bar as the window is realized.
     if (gtk_widget_get_realized(widget)) FitTitle(widget);
-    g_signal_connect_after(widget, "realize", G_CALLBACK(+[](GtkWidget* w, gpointer) { FitTitle(w); }), nullptr);
+    g_signal_connect_after(widget, "realize", G_CALLBACK(+[](GtkWidget* w, gpointer) { FitTitle(w); }),
+                           nullptr);
 }
 
 #else

@@ -34,8 +34,8 @@ void AppendAsPathSegment(std::string& address, std::string_view text) {
 
 }  // namespace
 
-CheckWorkflow::CheckWorkflow(SettingFile settingFile, MessageBoxService& messages,
-                             std::string usageHost, std::string creditMessage)
+CheckWorkflow::CheckWorkflow(SettingFile settingFile, MessageBoxService& messages, std::string usageHost,
+                             std::string creditMessage)
     : settingFile_(std::move(settingFile)),
       messages_(messages),
       usageHost_(std::move(usageHost)),

@@ -88,8 +88,8 @@ std::string PrintNumber(double value) {
     const double magnitude = std::fabs(value);
     // Fifteen digits do not always round-trip; the file must, so other values are written
     // in the shortest form that reads back exactly.
-    const std::string digits = IsPlainInteger(magnitude) ? ToText(magnitude)
-                                   : Format(magnitude, std::chars_format::general);
+    const std::string digits =
+        IsPlainInteger(magnitude) ? ToText(magnitude) : Format(magnitude, std::chars_format::general);
     return sign + digits + " \r\n";
 }
 

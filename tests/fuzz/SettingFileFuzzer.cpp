@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(counting.largestRequest <= zq::SettingFile::kMaxBytes);
 
     const std::filesystem::path path = Folder() / "setting.cfg";
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(content.data(), static_cast<std::streamsize>(size));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(content.data(), static_cast<std::streamsize>(size));
     zq::NativeFileSystem files;
     const auto bytes = files.ReadAll(path, zq::SettingFile::kMaxBytes);
     Require(size > zq::SettingFile::kMaxBytes ? !bytes : bytes == content);

@@ -9,7 +9,7 @@ out=${2:-$root/build-fuzz}
 mkdir -p "$out"
 
 sources=("$root/workflow/NumberText.cpp" "$root/settings/SettingFile.cpp" "$root/platform/NativeFileSystem.cpp")
-flags=(-std=c++20 -O1 -g -I"$root" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
+flags=(-std=c++20 -O1 -g -I"$root" "-fsanitize=fuzzer,address,undefined" -fno-sanitize-recover=all)
 
 # The release's own clang: clang++, or a versioned one where only that is installed.
 clang=$(command -v clang++ || ls /usr/bin/clang++-[0-9]* 2>/dev/null | sort -V | tail -n1)

@@ -5,22 +5,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <atomic>
-#include <fstream>
-#include <thread>
-#include <iostream>
 #include <gmock/gmock.h>
 #include <webkit2/webkit2.h>
+#include <wx/filename.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
 #include <wx/stdpaths.h>
-#include <wx/filename.h>
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <iostream>
+#include <thread>
 
 #include "TestUsageServer.h"
-#include "ui/browser/webkit/EngineProcesses.h"
 #include "UiHarness.h"
 #include "WebPage.h"
+#include "ui/browser/webkit/EngineProcesses.h"
 
 namespace zq::test {
 namespace {
@@ -58,8 +58,9 @@ protected:
 };
 
 TEST_F(BrowserArea, TheWheelScrollsTheRevealedPage) {
-    TestUsageServer server(TestUsageServer::Behaviour::Page,
-                           "<html><body style='margin:0'><div style='height:5000px'>kuota</div></body></html>");
+    TestUsageServer server(
+        TestUsageServer::Behaviour::Page,
+        "<html><body style='margin:0'><div style='height:5000px'>kuota</div></body></html>");
     CheckWith(server);
     ASSERT_TRUE(WaitForTicks(4));
     ASSERT_TRUE(WaitUntil([&] { return ServerPageLoaded(Window().Browser().Window()); }));
@@ -93,8 +94,9 @@ TEST_F(BrowserArea, TheWordsBeforeThePageAreCentredInWhatTheUserSees) {
     TestUsageServer server(TestUsageServer::Behaviour::NeverAnswer);
     CheckWith(server);
     ASSERT_TRUE(WaitForTicks(4));
-    const char* centre = "(function(){var r=document.createRange();r.selectNodeContents(document.body);"
-                         "var b=r.getBoundingClientRect();return String((b.left+b.right)/2);})()";
+    const char* centre =
+        "(function(){var r=document.createRange();r.selectNodeContents(document.body);"
+        "var b=r.getBoundingClientRect();return String((b.left+b.right)/2);})()";
     ASSERT_THAT(PageText(Window().Browser().Window()), HasSubstr("Memuat halaman pemakaian Zentra"));
     EXPECT_NEAR(std::stod(RunScript(Window().Browser().Window(), centre)), VisibleCentre(), 2.0);
 }
@@ -118,15 +120,16 @@ std::size_t EnginePss() {
 // things: stopped and let run in turn, for as long as this lives.
 class QuarterSpeedWebProcesses {
 public:
-    QuarterSpeedWebProcesses() : thread_([this] {
-        while (running_) {
-            Signal(SIGCONT);
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            Signal(SIGSTOP);
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        }
-        Signal(SIGCONT);
-    }) {}
+    QuarterSpeedWebProcesses()
+        : thread_([this] {
+              while (running_) {
+                  Signal(SIGCONT);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                  Signal(SIGSTOP);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+              }
+              Signal(SIGCONT);
+          }) {}
     ~QuarterSpeedWebProcesses() {
         running_ = false;
         thread_.join();
@@ -146,17 +149,19 @@ private:
 // grow with every allocation and are no part of the program.
 class PeakPss {
 public:
-    PeakPss() : sampler_([this] {
-        while (sampling_) {
+    PeakPss()
+        : sampler_([this] {
+              while (sampling_) {
 #if defined(__SANITIZE_ADDRESS__)
-            const std::size_t window = start_;
+                  const std::size_t window = start_;
 #else
-            const std::size_t window = Pss(::getpid());
+                  const std::size_t window = Pss(::getpid());
 #endif
-            peak_ = std::max(peak_.load(), window + EnginePss());
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }) {}
+                  peak_ = std::max(peak_.load(), window + EnginePss());
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          }) {
+    }
     ~PeakPss() { Stop(); }
 
     std::size_t Stop() {
@@ -194,7 +199,8 @@ TEST(EngineProcesses, ACopyOfThisProcessCountsOnlyOnceItRunsAnotherProgram) {
     ::close(go[0]);
     const auto listed = [copy] {
         const std::vector<EngineProcess> engine = EngineProcesses();
-        return std::any_of(engine.begin(), engine.end(), [copy](const auto& process) { return process.Pid() == copy; });
+        return std::any_of(engine.begin(), engine.end(),
+                           [copy](const auto& process) { return process.Pid() == copy; });
     };
     EXPECT_FALSE(listed());
     ASSERT_EQ(::write(go[1], "x", 1), 1);
@@ -235,7 +241,8 @@ TEST_F(BrowserArea, AnEndlessOrHugePageIsCutOffWithinTheMemoryBound) {
         CheckWith(server);
         // Cut by the memory watch, or, where a busy machine slows the page's growth, named by
         // the liveness rule (30 s of the clock at most, after the page has arrived).
-        const bool said = WaitUntil([&] { return Shows(Window().Browser().Window(), "terlalu besar"); }, 60000);
+        const bool said =
+            WaitUntil([&] { return Shows(Window().Browser().Window(), "terlalu besar"); }, 60000);
         EXPECT_LT(peak.Stop(), 600u * 1024 * 1024);
         EXPECT_TRUE(said) << PageText(Window().Browser().Window());
         const wxLongLong closing = wxGetLocalTimeMillis();
@@ -249,9 +256,10 @@ TEST_F(BrowserArea, AnEndlessOrHugePageIsCutOffWithinTheMemoryBound) {
 // However fast the page's own script takes memory, and while the window's own loop is
 // held up, as on a busy desktop.
 TEST_F(BrowserArea, APageScriptFillingMemoryIsCutOffWithinTheMemoryBound) {
-    TestUsageServer server(TestUsageServer::Behaviour::Page,
-                           "<html><body><script>fetch('/report/started'); setTimeout(function() { var a = [];"
-                           "for (;;) a.push(new Float64Array(1 << 20).fill(1)); }, 300);</script></body></html>");
+    TestUsageServer server(
+        TestUsageServer::Behaviour::Page,
+        "<html><body><script>fetch('/report/started'); setTimeout(function() { var a = [];"
+        "for (;;) a.push(new Float64Array(1 << 20).fill(1)); }, 300);</script></body></html>");
     PeakPss peak;
     CheckWith(server);
     ASSERT_TRUE(WaitUntil([&] { return server.Requests().size() == 2; }, 30000));
@@ -268,7 +276,8 @@ void BrowserArea::ExpectGivenUpOn(int stopsAfterMs, int withinMs) {
     CheckWith(server);
     ASSERT_TRUE(WaitUntil([&] { return !server.Requests().empty(); }, 30000));
     const wxLongLong asked = wxGetLocalTimeMillis();
-    EXPECT_TRUE(WaitUntil([&] { return Shows(Window().Browser().Window(), "berhenti menanggapi"); }, withinMs + 5000))
+    EXPECT_TRUE(
+        WaitUntil([&] { return Shows(Window().Browser().Window(), "berhenti menanggapi"); }, withinMs + 5000))
         << PageText(Window().Browser().Window());
     EXPECT_LT(wxGetLocalTimeMillis() - asked, withinMs);
     EXPECT_EQ(server.Requests().size(), 1u);
@@ -296,9 +305,10 @@ TEST_F(BrowserArea, APageThatStopsAnsweringLongAfterItWasShownIsStillGivenUpOn) 
 // A page whose script works for 2 s of its own time, on a web process that gets a quarter
 // of the time (8 s of the clock), is shown and not given up on.
 TEST_F(BrowserArea, ASlowPageOnAStarvedWebProcessIsShown) {
-    TestUsageServer server(TestUsageServer::Behaviour::Page,
-                           "<html><body><p>sibuk</p><script>var t = Date.now(); while (Date.now() - t < 8000) {}"
-                           "document.body.textContent = 'selesai';</script></body></html>");
+    TestUsageServer server(
+        TestUsageServer::Behaviour::Page,
+        "<html><body><p>sibuk</p><script>var t = Date.now(); while (Date.now() - t < 8000) {}"
+        "document.body.textContent = 'selesai';</script></body></html>");
     QuarterSpeedWebProcesses starved;
     CheckWith(server);
     EXPECT_TRUE(WaitUntil([&] { return Shows(Window().Browser().Window(), "selesai"); }, 40000))
@@ -314,8 +324,9 @@ TEST_F(BrowserArea, AnUntrustedCertificateIsNamedAndItsPageNeverShown) {
     ASSERT_TRUE(WaitForTicks(4));
     EXPECT_TRUE(WaitUntil([&] { return Shows(Window().Browser().Window(), "tidak aman"); }))
         << PageText(Window().Browser().Window());
-    EXPECT_THAT(PageText(Window().Browser().Window()),
-                HasSubstr("Halaman pemakaian Zentra tidak dapat dimuat.\n\nSambungan ke server Zentra tidak aman."));
+    EXPECT_THAT(
+        PageText(Window().Browser().Window()),
+        HasSubstr("Halaman pemakaian Zentra tidak dapat dimuat.\n\nSambungan ke server Zentra tidak aman."));
     EXPECT_EQ(portal.Requests(), 0);
 }
 

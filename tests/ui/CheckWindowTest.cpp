@@ -2,9 +2,9 @@
 // the fourth tick, and what is revealed when the server fails.
 
 #include <gmock/gmock.h>
+#include <gtk/gtk.h>
 #include <wx/eventfilter.h>
 #include <wx/timer.h>
-#include <gtk/gtk.h>
 
 #include "TestUsageServer.h"
 #include "UiHarness.h"
@@ -21,7 +21,6 @@ using ::testing::Not;
 
 constexpr const char* kUsageTarget = "/dev/ci/info/usage_bar_new/123456789012";
 
-
 class CheckWindow : public WindowFixture {
 protected:
     void StartCheck(const std::string& host) {
@@ -37,8 +36,8 @@ protected:
         EXPECT_TRUE(view->IsShownOnScreen());
         EXPECT_FALSE(Window().Frame1()->IsShown());
         const wxRect client(wxPoint(0, 0), Window().GetClientSize());
-        EXPECT_TRUE(view->GetRect().Contains(client)) << view->GetRect().width << "x"
-                                                      << view->GetRect().height;
+        EXPECT_TRUE(view->GetRect().Contains(client))
+            << view->GetRect().width << "x" << view->GetRect().height;
     }
 };
 
@@ -71,8 +70,9 @@ TEST_F(CheckWindow, ATypedNumberIsRequestedSavedAndRevealedAtTheFourthTick) {
     EXPECT_EQ(input.ScreenPixel(origin + client - wxSize(1, 1)), TestUsageServer::kPageColour);
 
     EXPECT_EQ(State().Label1.Caption, "4");  // the timer stopped: no fifth tick
-    EXPECT_THAT(server.Requests(), ElementsAre(AllOf(Field(&TestUsageServer::Request::method, "GET"),
-                                                     Field(&TestUsageServer::Request::target, kUsageTarget))));
+    EXPECT_THAT(server.Requests(),
+                ElementsAre(AllOf(Field(&TestUsageServer::Request::method, "GET"),
+                                  Field(&TestUsageServer::Request::target, kUsageTarget))));
 }
 
 TEST_F(CheckWindow, ASavedNumberIsCheckedAtStart) {
@@ -128,7 +128,8 @@ public:
     TickWatch& operator=(const TickWatch&) = delete;
 
     int FilterEvent(wxEvent& event) override {
-        if (event.GetEventType() == wxEVT_TIMER && &static_cast<wxTimerEvent&>(event).GetTimer() == &window_.Timer1()) {
+        if (event.GetEventType() == wxEVT_TIMER &&
+            &static_cast<wxTimerEvent&>(event).GetTimer() == &window_.Timer1()) {
             panelShownBefore.push_back(window_.Frame1()->IsShown());
         }
         return Event_Skip;
@@ -153,7 +154,8 @@ TEST_P(FailingServer, StillRevealsWordsAtTheFourthTickAndClosesAtOnce) {
     ASSERT_TRUE(WaitForTicks(4));
     EXPECT_EQ(ticks.panelShownBefore, (std::vector<bool>{true, true, true, true}));
     ExpectPageCoversTheClientArea();
-    ASSERT_TRUE(WaitUntil([&] { return PageText(Window().Browser().Window()).find(failure.words) != std::string::npos; }, 5000))
+    ASSERT_TRUE(WaitUntil(
+        [&] { return PageText(Window().Browser().Window()).find(failure.words) != std::string::npos; }, 5000))
         << PageText(Window().Browser().Window());
 
     const wxLongLong closing = wxGetLocalTimeMillis();
@@ -168,8 +170,9 @@ TEST_F(CheckWindow, ASilentServerIsGivenUpOnWithAReasonAndNotAskedAgain) {
     TestUsageServer server(TestUsageServer::Behaviour::NeverAnswer);
     StartCheck(server.Host());
     ASSERT_TRUE(WaitForTicks(4));
-    ASSERT_TRUE(WaitUntil([&] { return PageText(Window().Browser().Window()).find("tidak menjawab") != std::string::npos; },
-                          45000));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return PageText(Window().Browser().Window()).find("tidak menjawab") != std::string::npos; },
+        45000));
     EXPECT_THAT(PageText(Window().Browser().Window()),
                 HasSubstr("Halaman pemakaian Zentra tidak dapat dimuat.\n\nServer Zentra tidak menjawab."));
     EXPECT_EQ(server.Requests().size(), 1u);
@@ -177,10 +180,11 @@ TEST_F(CheckWindow, ASilentServerIsGivenUpOnWithAReasonAndNotAskedAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Server, FailingServer,
-    ::testing::Values(Failure{"Refused", TestUsageServer::Behaviour::Page, true, "Server Zentra menolak sambungan."},
-                      Failure{"Error500", TestUsageServer::Behaviour::ServerError, false, "Galat server"},
-                      Failure{"NeverAnswers", TestUsageServer::Behaviour::NeverAnswer, false, "Memuat halaman pemakaian"},
-                      Failure{"TenSeconds", TestUsageServer::Behaviour::Slow, false, "Memuat halaman pemakaian"}),
+    ::testing::Values(
+        Failure{"Refused", TestUsageServer::Behaviour::Page, true, "Server Zentra menolak sambungan."},
+        Failure{"Error500", TestUsageServer::Behaviour::ServerError, false, "Galat server"},
+        Failure{"NeverAnswers", TestUsageServer::Behaviour::NeverAnswer, false, "Memuat halaman pemakaian"},
+        Failure{"TenSeconds", TestUsageServer::Behaviour::Slow, false, "Memuat halaman pemakaian"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -212,9 +216,9 @@ TEST_P(UrlSpecialText, StaysUnderTheUsagePath) {
     PressAltS();
     ASSERT_TRUE(WaitUntil([&] { return !server.Requests().empty(); }));
     Pump(300);
-    EXPECT_THAT(server.Requests(), ElementsAre(Field(&TestUsageServer::Request::target,
-                                                     std::string("/dev/ci/info/usage_bar_new/") +
-                                                         GetParam().received)));
+    EXPECT_THAT(server.Requests(),
+                ElementsAre(Field(&TestUsageServer::Request::target,
+                                  std::string("/dev/ci/info/usage_bar_new/") + GetParam().received)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

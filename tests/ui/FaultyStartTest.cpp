@@ -22,7 +22,9 @@ struct SettingPathCase {
     std::function<bool(const std::filesystem::path&)> stillThere;
 };
 
-bool SameBytes(const std::filesystem::path& path, const std::string& bytes) { return ReadBytes(path) == bytes; }
+bool SameBytes(const std::filesystem::path& path, const std::string& bytes) {
+    return ReadBytes(path) == bytes;
+}
 
 const std::string kTwoNumbers = " 3 \r\n 6 \r\n";
 const std::string kGarbage("\x00\xff\x13\x80garbage\x7f", 12);

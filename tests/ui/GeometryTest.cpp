@@ -35,11 +35,14 @@ std::vector<GtkWidget*> Descendants(GtkWidget* widget, GType type) {
         GType type;
         std::vector<GtkWidget*>* found;
     } search{type, &found};
-    gtk_container_forall(GTK_CONTAINER(widget), [](GtkWidget* child, gpointer data) {
-        auto* s = static_cast<Search*>(data);
-        if (G_TYPE_CHECK_INSTANCE_TYPE(child, s->type)) s->found->push_back(child);
-        for (GtkWidget* inner : Descendants(child, s->type)) s->found->push_back(inner);
-    }, &search);
+    gtk_container_forall(
+        GTK_CONTAINER(widget),
+        [](GtkWidget* child, gpointer data) {
+            auto* s = static_cast<Search*>(data);
+            if (G_TYPE_CHECK_INSTANCE_TYPE(child, s->type)) s->found->push_back(child);
+            for (GtkWidget* inner : Descendants(child, s->type)) s->found->push_back(inner);
+        },
+        &search);
     return found;
 }
 
@@ -89,7 +92,8 @@ TEST_F(Geometry, TheWindowAndEveryControlMatchTheDesign) {
         ASSERT_EQ(titleBar.size(), 1u);
         EXPECT_EQ(gtk_widget_get_allocated_width(titleBar[0]), 201);
         int buttons = 0;
-        for (GtkWidget* button : Descendants(titleBar[0], GTK_TYPE_BUTTON)) buttons += gtk_widget_get_visible(button);
+        for (GtkWidget* button : Descendants(titleBar[0], GTK_TYPE_BUTTON))
+            buttons += gtk_widget_get_visible(button);
         EXPECT_EQ(buttons, 1);
         bool shortened = false;
         for (GtkWidget* label : Descendants(titleBar[0], GTK_TYPE_LABEL)) {

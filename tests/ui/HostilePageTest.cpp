@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "TestUsageServer.h"
-#include "UiHarness.h"
 #include "PageReports.h"
 #include "StandInDesktop.h"
+#include "TestUsageServer.h"
+#include "UiHarness.h"
 #include "WebPage.h"
 
 namespace zq::test {
@@ -30,11 +30,12 @@ protected:
 };
 
 TEST_F(HostilePage, OpensNoWindows) {
-    TestUsageServer server(TestUsageServer::Behaviour::Page,
-                           PageWith("var w = window.open('/popup', '_blank');"
-                                    "report(w ? 'opened' : 'refused');"
-                                    "document.body.innerHTML += '<a id=a href=\"/popup2\" target=_blank>x</a>';"
-                                    "document.getElementById('a').click(); report('clicked');"));
+    TestUsageServer server(
+        TestUsageServer::Behaviour::Page,
+        PageWith("var w = window.open('/popup', '_blank');"
+                 "report(w ? 'opened' : 'refused');"
+                 "document.body.innerHTML += '<a id=a href=\"/popup2\" target=_blank>x</a>';"
+                 "document.getElementById('a').click(); report('clicked');"));
     EngineEvents engine;
     CheckWith(server);
     ASSERT_TRUE(WaitUntil([&] { return Reported(server, "clicked"); }));
@@ -59,8 +60,9 @@ bool WebProcessRunning() {
 }
 
 TEST_F(HostilePage, EndlessAlertsDoNotKeepTheWindowOpen) {
-    TestUsageServer server(TestUsageServer::Behaviour::Page,
-                           PageWith("report('looping').then(function() { for (;;) alert('Kuota habis!'); });"));
+    TestUsageServer server(
+        TestUsageServer::Behaviour::Page,
+        PageWith("report('looping').then(function() { for (;;) alert('Kuota habis!'); });"));
     CheckWith(server);
     ASSERT_TRUE(WaitUntil([&] { return Reported(server, "looping"); }));
     ASSERT_TRUE(WaitForTicks(4));
@@ -73,7 +75,8 @@ TEST_F(HostilePage, EndlessAlertsDoNotKeepTheWindowOpen) {
     Window().Close();
     ASSERT_TRUE(WaitUntil([] { return wxTopLevelWindows.IsEmpty(); }, 2000));
     EXPECT_LT(wxGetLocalTimeMillis() - closing, 1000);
-    EXPECT_TRUE(WaitUntil([] { return !WebProcessRunning(); }, 1000)) << ::testing::PrintToString(ChildProcesses());
+    EXPECT_TRUE(WaitUntil([] { return !WebProcessRunning(); }, 1000))
+        << ::testing::PrintToString(ChildProcesses());
 }
 
 TEST_F(HostilePage, PermissionRequestsAreDenied) {
@@ -102,8 +105,9 @@ TEST_F(HostilePage, PermissionRequestsAreDenied) {
 std::vector<std::string> FilesNamed(const std::filesystem::path& folder, const std::string& part) {
     std::vector<std::string> found;
     std::error_code error;
-    for (std::filesystem::recursive_directory_iterator entry(
-             folder, std::filesystem::directory_options::skip_permission_denied, error), end;
+    for (std::filesystem::recursive_directory_iterator
+             entry(folder, std::filesystem::directory_options::skip_permission_denied, error),
+         end;
          !error && entry != end; entry.increment(error)) {
         if (entry->path().filename().string().find(part) != std::string::npos) found.push_back(entry->path());
     }
@@ -112,8 +116,9 @@ std::vector<std::string> FilesNamed(const std::filesystem::path& folder, const s
 
 TEST_F(HostilePage, ADownloadWritesNothing) {
     const std::string name = "zentra-unwanted-" + std::to_string(::getpid()) + ".bin";
-    TestUsageServer server(TestUsageServer::Behaviour::Page,
-                           PageWith("report('start').then(function() { location.href = '/files/" + name + "'; });"));
+    TestUsageServer server(
+        TestUsageServer::Behaviour::Page,
+        PageWith("report('start').then(function() { location.href = '/files/" + name + "'; });"));
     server.ServeDownload("/files/" + name, name);
     EngineEvents engine;
     CheckWith(server);
@@ -125,9 +130,9 @@ TEST_F(HostilePage, ADownloadWritesNothing) {
 
     // Nowhere the engine could have put it: below the home, temp and current folders.
     const char* home = std::getenv("HOME");
-    for (const std::filesystem::path& folder : {std::filesystem::path(home ? home : "/root"),
-                                                std::filesystem::temp_directory_path(),
-                                                std::filesystem::current_path()}) {
+    for (const std::filesystem::path& folder :
+         {std::filesystem::path(home ? home : "/root"), std::filesystem::temp_directory_path(),
+          std::filesystem::current_path()}) {
         EXPECT_THAT(FilesNamed(folder, name), ::testing::IsEmpty()) << folder;
     }
 }

@@ -11,7 +11,8 @@ namespace zq::test {
 // has answered it: a page that leaves or stops at once does so only then, since leaving
 // cancels a request not yet sent, and a busy machine may not have sent it.
 inline std::string PageWith(const std::string& script, const std::string& body = "<p>halaman</p>") {
-    return "<!DOCTYPE html><html><body>" + body + "<script>"
+    return "<!DOCTYPE html><html><body>" + body +
+           "<script>"
            "function report(what) { return fetch('/report/' + what).catch(function(){}); }\n" +
            script + "</script></body></html>";
 }

@@ -78,25 +78,28 @@ TEST_F(PageRequests, ThePagesMessagesAreShownAndAnsweredFromTheKeyboard) {
     ASSERT_TRUE(DialogSays("Beli paket 10 GB?"));
     EXPECT_TRUE(WaitUntil([&] { return Reported(server, "alert-closed"); }));
     input.Char(WXK_ESCAPE);
-    ASSERT_TRUE(WaitUntil([&] { return Reported(server, "declined"); })) << ::testing::PrintToString(Targets(server));
+    ASSERT_TRUE(WaitUntil([&] { return Reported(server, "declined"); }))
+        << ::testing::PrintToString(Targets(server));
     EXPECT_FALSE(Reported(server, "bought"));
     EXPECT_EQ(ShownDialog(Page()), std::nullopt);
     ExpectTheUsagePageStillShown();
 }
 
 TEST_F(PageRequests, DialogAfterDialogStopsAfterTheThirdUntilTheUserActsOnThePage) {
-    TestUsageServer server(TestUsageServer::Behaviour::Page,
-                           PageWith("function next(i) { alert('Kuota habis! ' + i);"
-                                    "  report('closed-' + i).then(function() { if (i < 5) next(i + 1); }); }"
-                                    "next(0);",
-                                    "<p>halaman</p><button id=lagi onclick=\"alert('Sisa 0 GB')\">Lagi</button>"));
+    TestUsageServer server(
+        TestUsageServer::Behaviour::Page,
+        PageWith("function next(i) { alert('Kuota habis! ' + i);"
+                 "  report('closed-' + i).then(function() { if (i < 5) next(i + 1); }); }"
+                 "next(0);",
+                 "<p>halaman</p><button id=lagi onclick=\"alert('Sisa 0 GB')\">Lagi</button>"));
     CheckWith(server);
     for (int shown = 0; shown < 3; ++shown) {
         ASSERT_TRUE(DialogSays("Kuota habis! " + std::to_string(shown)));
         input.Char(WXK_RETURN);
     }
     // The fourth to sixth returned without waiting for anyone.
-    ASSERT_TRUE(WaitUntil([&] { return Reported(server, "closed-5"); })) << ::testing::PrintToString(Targets(server));
+    ASSERT_TRUE(WaitUntil([&] { return Reported(server, "closed-5"); }))
+        << ::testing::PrintToString(Targets(server));
     EXPECT_EQ(ShownDialog(Page()), std::nullopt);
     ExpectTheUsagePageStillShown();
     // The user's own click on the page: its message is shown again.
@@ -114,9 +117,12 @@ TEST_F(PageRequests, AClickHandsTheLinkToTheDesktop) {
         "<p><a id=telepon href='tel:+62215000000'>Telepon</a></p>"
         "<p><a id=tagihan href='/tagihan.pdf'>Tagihan</a></p>"
         "<p><button id=cetak onclick=\"print(); report('printed')\">Cetak</button></p>"
-        "<p><input id=berkas type=file onclick=\"report('file')\"> <input id=warna type=color onclick=\"report('colour')\"></p>";
+        "<p><input id=berkas type=file onclick=\"report('file')\"> <input id=warna type=color "
+        "onclick=\"report('colour')\"></p>";
     TestUsageServer server(TestUsageServer::Behaviour::Page, PageWith("", links));
-    server.Serve("/tagihan.pdf", {.type = "application/pdf", .body = "%PDF-1.4\n%%EOF\n", .headerName = {}, .headerValue = {}});
+    server.Serve(
+        "/tagihan.pdf",
+        {.type = "application/pdf", .body = "%PDF-1.4\n%%EOF\n", .headerName = {}, .headerValue = {}});
     EngineEvents engine;
     CheckWith(server);
     ASSERT_TRUE(WaitUntil([&] { return ServerPageLoaded(Page()); }));
@@ -125,7 +131,8 @@ TEST_F(PageRequests, AClickHandsTheLinkToTheDesktop) {
     Click("beli");
     EXPECT_TRUE(HandedOut(site + "/beli")) << ::testing::PrintToString(HandedToDesktop());
     Click("surat");
-    EXPECT_TRUE(HandedOut("mailto:cs@zentra.example?subject=Kuota")) << ::testing::PrintToString(HandedToDesktop());
+    EXPECT_TRUE(HandedOut("mailto:cs@zentra.example?subject=Kuota"))
+        << ::testing::PrintToString(HandedToDesktop());
     Click("telepon");
     EXPECT_TRUE(HandedOut("tel:+62215000000")) << ::testing::PrintToString(HandedToDesktop());
     Click("tagihan");
@@ -134,8 +141,9 @@ TEST_F(PageRequests, AClickHandsTheLinkToTheDesktop) {
     Click("cetak");
     Click("berkas");
     Click("warna");
-    ASSERT_TRUE(WaitUntil([&] { return Reported(server, "printed") && Reported(server, "file") && Reported(server, "colour"); }))
-        << ::testing::PrintToString(Targets(server));
+    ASSERT_TRUE(WaitUntil([&] {
+        return Reported(server, "printed") && Reported(server, "file") && Reported(server, "colour");
+    })) << ::testing::PrintToString(Targets(server));
     SyncWithPage(Page());
     EXPECT_EQ(ShownDialog(Page()), std::nullopt);
 
@@ -145,12 +153,14 @@ TEST_F(PageRequests, AClickHandsTheLinkToTheDesktop) {
 }
 
 TEST_F(PageRequests, WhatThePageStartsByItselfGoesNowhere) {
-    TestUsageServer server(
-        TestUsageServer::Behaviour::Page,
-        PageWith("window.open('/iklan', '_blank'); print();"
-                 "report('asked').then(function() { location.href = 'mailto:iklan@zentra.example'; report('left'); });",
-                 "<p>halaman</p><iframe src='/rahasia'></iframe>"));
-    server.Serve("/rahasia", {.status = 401, .body = "kata sandi", .headerName = "WWW-Authenticate",
+    TestUsageServer server(TestUsageServer::Behaviour::Page,
+                           PageWith("window.open('/iklan', '_blank'); print();"
+                                    "report('asked').then(function() { location.href = "
+                                    "'mailto:iklan@zentra.example'; report('left'); });",
+                                    "<p>halaman</p><iframe src='/rahasia'></iframe>"));
+    server.Serve("/rahasia", {.status = 401,
+                              .body = "kata sandi",
+                              .headerName = "WWW-Authenticate",
                               .headerValue = "Basic realm=\"Zentra\""});
     EngineEvents engine;
     CheckWith(server);

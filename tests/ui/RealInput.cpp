@@ -80,7 +80,8 @@ void RealInput::AttachTo(wxWindow* window) {
     Xdotool("mousemove 0 0");
     Pump(200);
     const std::string corner = std::to_string(48 * seatScale_);
-    std::istringstream box(Output("DISPLAY=" + seatDisplay_ + " xwd -root -silent | convert xwd:- -fill black -draw 'rectangle 0,0 " +
+    std::istringstream box(Output("DISPLAY=" + seatDisplay_ +
+                                  " xwd -root -silent | convert xwd:- -fill black -draw 'rectangle 0,0 " +
                                   corner + "," + corner + "' -fuzz 2% -trim -format '%w %h %X %Y' info:"));
     int width = 0, height = 0, x = 0, y = 0;
     box >> width >> height >> x >> y;
@@ -147,9 +148,9 @@ void RealInput::WheelDown(int notches) {
 std::string RealInput::ScreenPixel(const wxPoint& screen) const {
     const wxPoint device = ToDevice(screen);
     const std::string display = seatDisplay_.empty() ? "" : "DISPLAY=" + seatDisplay_ + " ";
-    const std::string output = Output(display + "xwd -root -silent | convert xwd:- -crop 1x1+" +
-                                      std::to_string(device.x) + "+" + std::to_string(device.y) +
-                                      " -depth 8 txt:- 2>/dev/null");
+    const std::string output =
+        Output(display + "xwd -root -silent | convert xwd:- -crop 1x1+" + std::to_string(device.x) + "+" +
+               std::to_string(device.y) + " -depth 8 txt:- 2>/dev/null");
     // "... #RRGGBB  srgb(...)" on the second line
     const auto hash = output.find('#', output.find('\n'));
     if (hash == std::string::npos) return "?";

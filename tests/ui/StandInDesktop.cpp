@@ -10,8 +10,8 @@ namespace zq::test {
 namespace {
 
 constexpr const char* kLog = "ZQ_HANDED_TO_DESKTOP";
-constexpr const char* kTypes[] = {"x-scheme-handler/http", "x-scheme-handler/https", "x-scheme-handler/mailto",
-                                  "x-scheme-handler/tel", "application/pdf"};
+constexpr const char* kTypes[] = {"x-scheme-handler/http", "x-scheme-handler/https",
+                                  "x-scheme-handler/mailto", "x-scheme-handler/tel", "application/pdf"};
 
 }  // namespace
 

@@ -102,29 +102,27 @@ private:
             return;
         }
         switch (behaviour_) {
-            case Behaviour::NeverAnswer:
-                released_.wait(lock, [this] { return stopping_; });
-                return;
+            case Behaviour::NeverAnswer: released_.wait(lock, [this] { return stopping_; }); return;
             case Behaviour::Slow:
                 released_.wait_for(lock, std::chrono::seconds(10), [this] { return stopping_; });
                 break;
-            case Behaviour::ServerError:
-                response.status = 500;
-                break;
-            case Behaviour::Page:
-                break;
+            case Behaviour::ServerError: response.status = 500; break;
+            case Behaviour::Page: break;
             case Behaviour::Endless:
-                response.set_chunked_content_provider("text/html", [this](std::size_t, httplib::DataSink& sink) {
-                    static const std::string chunk = "<p>" + std::string(64 * 1024, 'k') + "</p>";
-                    return !Stopping() && sink.write(chunk.data(), chunk.size());
-                });
+                response.set_chunked_content_provider(
+                    "text/html", [this](std::size_t, httplib::DataSink& sink) {
+                        static const std::string chunk = "<p>" + std::string(64 * 1024, 'k') + "</p>";
+                        return !Stopping() && sink.write(chunk.data(), chunk.size());
+                    });
                 return;
             case Behaviour::Huge: {
                 constexpr std::size_t size = 50u * 1024 * 1024;
-                response.set_content_provider(size, "text/html",
+                response.set_content_provider(
+                    size, "text/html",
                     [this](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
                         static const std::string block(64 * 1024, 'h');
-                        return !Stopping() && sink.write(block.data(), std::min(length, block.size())) && offset < size;
+                        return !Stopping() && sink.write(block.data(), std::min(length, block.size())) &&
+                               offset < size;
                     });
                 return;
             }

@@ -3,8 +3,8 @@
 #include <gtk/gtk.h>
 
 #include <dirent.h>
-#include <sys/socket.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,8 +21,8 @@ namespace zq::test {
 
 int MessageBoxRecorder::Enter(wxDialog* dialog) {
     if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
-        shown.push_back({box->GetMessage().utf8_string(), box->GetTitle().utf8_string(),
-                         box->GetMessageDialogStyle()});
+        shown.push_back(
+            {box->GetMessage().utf8_string(), box->GetTitle().utf8_string(), box->GetMessageDialogStyle()});
         return wxID_OK;
     }
     ADD_FAILURE() << "an unexpected dialog was shown";
@@ -114,8 +114,8 @@ std::string RefusingHost() {
 
 void WindowFixture::StartWindow(const std::string& usageHost) {
     ForgetHandedToDesktop();
-    workflow_ = std::make_unique<CheckWorkflow>(SettingFile(files, settingPath), messages_, usageHost,
-                                                kCredit);
+    workflow_ =
+        std::make_unique<CheckWorkflow>(SettingFile(files, settingPath), messages_, usageHost, kCredit);
     form_ = new Form1(*workflow_);
     form_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
         if (event.GetEventObject() == form_) form_ = nullptr;

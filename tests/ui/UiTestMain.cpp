@@ -20,7 +20,7 @@ public:
 // Each test process runs one wx application on the display the test runner gives it.
 int main(int argc, char** argv) {
     const zq::test::StandInDesktop desktop;  // nothing a page hands out reaches the machine's own
-    zq::PrepareProcessEnvironment();  // the page is drawn as the program draws it
+    zq::PrepareProcessEnvironment();         // the page is drawn as the program draws it
     ::testing::InitGoogleTest(&argc, argv);
     wxApp::SetInstance(new UiTestApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 2;

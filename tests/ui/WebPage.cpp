@@ -14,7 +14,8 @@ namespace zq::test {
 namespace {
 
 WebKitWebView* ViewOf(wxWindow* browser) {
-    return browser && WEBKIT_IS_WEB_VIEW(browser->GetHandle()) ? WEBKIT_WEB_VIEW(browser->GetHandle()) : nullptr;
+    return browser && WEBKIT_IS_WEB_VIEW(browser->GetHandle()) ? WEBKIT_WEB_VIEW(browser->GetHandle())
+                                                               : nullptr;
 }
 
 }  // namespace
@@ -33,7 +34,8 @@ std::string RunScript(wxWindow* browser, const char* script) {
         view, script, -1, nullptr, nullptr, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer out) {
             const std::unique_ptr<Answer> answer(static_cast<Answer*>(out));
-            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+            JSCValue* value =
+                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
             auto& text = **answer;
             text = "";
             if (!value) return;
@@ -67,10 +69,14 @@ std::optional<std::string> ShownDialog(wxWindow* browser) {
         GType type;
         GtkWidget* found = nullptr;
     } search{dialogType};
-    gtk_container_forall(GTK_CONTAINER(view), [](GtkWidget* child, gpointer data) {
-        auto* search = static_cast<Search*>(data);
-        if (G_TYPE_CHECK_INSTANCE_TYPE(child, search->type) && gtk_widget_get_mapped(child)) search->found = child;
-    }, &search);
+    gtk_container_forall(
+        GTK_CONTAINER(view),
+        [](GtkWidget* child, gpointer data) {
+            auto* search = static_cast<Search*>(data);
+            if (G_TYPE_CHECK_INSTANCE_TYPE(child, search->type) && gtk_widget_get_mapped(child))
+                search->found = child;
+        },
+        &search);
     if (!search.found) return std::nullopt;
     std::string words;
     CollectLabels(search.found, &words);
@@ -86,7 +92,8 @@ wxPoint ElementOnScreen(wxWindow* browser, const std::string& id) {
     if (comma == std::string::npos) return browser->GetScreenPosition();
     const double zoom = webkit_web_view_get_zoom_level(ViewOf(browser));
     const wxPoint inPage(std::stoi(centre.substr(0, comma)), std::stoi(centre.substr(comma + 1)));
-    return browser->GetScreenPosition() + wxPoint(static_cast<int>(inPage.x * zoom), static_cast<int>(inPage.y * zoom));
+    return browser->GetScreenPosition() +
+           wxPoint(static_cast<int>(inPage.x * zoom), static_cast<int>(inPage.y * zoom));
 }
 
 bool IsLoading(wxWindow* browser) {
@@ -102,7 +109,8 @@ std::string CurrentAddress(wxWindow* browser) {
 
 bool ServerPageLoaded(wxWindow* browser) {
     // Asked of the page itself: the view names the address it goes to before it is there.
-    return !IsLoading(browser) && RunScript(browser, "location.protocol + document.readyState") == "http:complete";
+    return !IsLoading(browser) &&
+           RunScript(browser, "location.protocol + document.readyState") == "http:complete";
 }
 
 namespace {
@@ -122,8 +130,8 @@ const char* RequestUri(WebKitPolicyDecision* decision, WebKitPolicyDecisionType 
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
         request = webkit_response_policy_decision_get_request(WEBKIT_RESPONSE_POLICY_DECISION(decision));
     } else {
-        WebKitNavigationAction* action =
-            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+            WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         request = action ? webkit_navigation_action_get_request(action) : nullptr;
     }
     const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
@@ -133,41 +141,46 @@ const char* RequestUri(WebKitPolicyDecision* decision, WebKitPolicyDecisionType 
 }  // namespace
 
 EngineEvents::EngineEvents()
-    : decideHook_(Hook(WEBKIT_TYPE_WEB_VIEW, "decide-policy",
-                       [](GSignalInvocationHint*, guint, const GValue* values, gpointer self) -> gboolean {
-                           auto* decision = WEBKIT_POLICY_DECISION(g_value_get_object(&values[1]));
-                           const auto type = static_cast<WebKitPolicyDecisionType>(g_value_get_enum(&values[2]));
-                           static_cast<EngineEvents*>(self)->decided.emplace_back(RequestUri(decision, type));
-                           return TRUE;
-                       },
-                       this)),
-      loadHook_(Hook(WEBKIT_TYPE_WEB_VIEW, "load-changed",
-                     [](GSignalInvocationHint*, guint, const GValue* values, gpointer self) -> gboolean {
-                         if (g_value_get_enum(&values[1]) == WEBKIT_LOAD_STARTED) {
-                             const char* uri = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(g_value_get_object(&values[0])));
-                             static_cast<EngineEvents*>(self)->loadsStarted.emplace_back(uri ? uri : "");
-                         }
-                         return TRUE;
-                     },
-                     this)),
-      createHook_(Hook(WEBKIT_TYPE_WEB_VIEW, "create",
-                       [](GSignalInvocationHint*, guint, const GValue*, gpointer self) -> gboolean {
-                           ++static_cast<EngineEvents*>(self)->windowsRequested;
-                           return TRUE;
-                       },
-                       this)),
-      downloadHook_(Hook(WEBKIT_TYPE_WEB_CONTEXT, "download-started",
-                         [](GSignalInvocationHint*, guint, const GValue*, gpointer self) -> gboolean {
-                             ++static_cast<EngineEvents*>(self)->downloadsStarted;
-                             return TRUE;
-                         },
-                         this)),
-      authenticateHook_(Hook(WEBKIT_TYPE_WEB_VIEW, "authenticate",
-                             [](GSignalInvocationHint*, guint, const GValue*, gpointer self) -> gboolean {
-                                 ++static_cast<EngineEvents*>(self)->passwordsAsked;
-                                 return TRUE;
-                             },
-                             this)) {}
+    : decideHook_(Hook(
+          WEBKIT_TYPE_WEB_VIEW, "decide-policy",
+          [](GSignalInvocationHint*, guint, const GValue* values, gpointer self) -> gboolean {
+              auto* decision = WEBKIT_POLICY_DECISION(g_value_get_object(&values[1]));
+              const auto type = static_cast<WebKitPolicyDecisionType>(g_value_get_enum(&values[2]));
+              static_cast<EngineEvents*>(self)->decided.emplace_back(RequestUri(decision, type));
+              return TRUE;
+          },
+          this)),
+      loadHook_(Hook(
+          WEBKIT_TYPE_WEB_VIEW, "load-changed",
+          [](GSignalInvocationHint*, guint, const GValue* values, gpointer self) -> gboolean {
+              if (g_value_get_enum(&values[1]) == WEBKIT_LOAD_STARTED) {
+                  const char* uri = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(g_value_get_object(&values[0])));
+                  static_cast<EngineEvents*>(self)->loadsStarted.emplace_back(uri ? uri : "");
+              }
+              return TRUE;
+          },
+          this)),
+      createHook_(Hook(
+          WEBKIT_TYPE_WEB_VIEW, "create",
+          [](GSignalInvocationHint*, guint, const GValue*, gpointer self) -> gboolean {
+              ++static_cast<EngineEvents*>(self)->windowsRequested;
+              return TRUE;
+          },
+          this)),
+      downloadHook_(Hook(
+          WEBKIT_TYPE_WEB_CONTEXT, "download-started",
+          [](GSignalInvocationHint*, guint, const GValue*, gpointer self) -> gboolean {
+              ++static_cast<EngineEvents*>(self)->downloadsStarted;
+              return TRUE;
+          },
+          this)),
+      authenticateHook_(Hook(
+          WEBKIT_TYPE_WEB_VIEW, "authenticate",
+          [](GSignalInvocationHint*, guint, const GValue*, gpointer self) -> gboolean {
+              ++static_cast<EngineEvents*>(self)->passwordsAsked;
+              return TRUE;
+          },
+          this)) {}
 
 EngineEvents::~EngineEvents() {
     g_signal_remove_emission_hook(SignalOf(WEBKIT_TYPE_WEB_VIEW, "decide-policy"), decideHook_);

@@ -35,11 +35,11 @@ public:
     EngineEvents(const EngineEvents&) = delete;
     EngineEvents& operator=(const EngineEvents&) = delete;
 
-    std::vector<std::string> decided;     // every policy decision's address
+    std::vector<std::string> decided;  // every policy decision's address
     std::vector<std::string> loadsStarted;
-    int windowsRequested = 0;              // a view's "create": the page asked for a window
+    int windowsRequested = 0;  // a view's "create": the page asked for a window
     int downloadsStarted = 0;
-    int passwordsAsked = 0;                // a view's "authenticate"
+    int passwordsAsked = 0;  // a view's "authenticate"
 
     bool Decided(const std::string& addressPart) const;
 

@@ -8,6 +8,7 @@ set -euo pipefail
 exe=$1
 command -v wine >/dev/null && command -v xdotool >/dev/null && command -v python3 >/dev/null ||
     { echo "SKIP: wine, xdotool or python3 is missing"; exit 77; }
+# shellcheck source=tests/windows/wine_prefix.sh
 . "$(dirname "$0")/wine_prefix.sh"
 
 # Prints: client W H, margins left right bottom top, logo W H, the count of grey pixels,

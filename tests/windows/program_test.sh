@@ -7,6 +7,7 @@ set -euo pipefail
 exe=$1 port=$2
 command -v wine >/dev/null && command -v xdotool >/dev/null && command -v python3 >/dev/null  ||
     { echo "SKIP: wine, xdotool, openbox, wmctrl or python3 is missing"; exit 77; }
+# shellcheck source=tests/windows/wine_prefix.sh
 . "$(dirname "$0")/wine_prefix.sh"
 . "$(dirname "$0")/../window_manager.sh"
 on_exit() { kill "${server:-}" "${wm:-}" 2>/dev/null || true; }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the Windows tests: a fresh Wine prefix in a folder of its own, removed with
 # Wine's server on exit, and fail(). A test that starts more defines on_exit() to end it.
 work=$(mktemp -d)

@@ -16,8 +16,11 @@ inline std::string WordsPage(const std::string& html) {
     const std::string visibleWidth = std::to_string(design::ToPixels(design::kClientWidth));
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>"
            "body{font:15px sans-serif;color:#444;margin:0}"
-           "div{width:" + visibleWidth + "px;box-sizing:border-box;padding:120px 16px 0;"
-           "text-align:center}</style></head><body><div>" + html + "</div></body></html>";
+           "div{width:" +
+           visibleWidth +
+           "px;box-sizing:border-box;padding:120px 16px 0;"
+           "text-align:center}</style></head><body><div>" +
+           html + "</div></body></html>";
 }
 
 }  // namespace zq::browser_texts

@@ -18,7 +18,8 @@ bool IsWeb(const std::string& scheme) { return scheme == "http" || scheme == "ht
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 // An address as engines hand them over has no spaces or control characters; one that has
@@ -39,7 +40,8 @@ std::string SchemeOf(std::string_view address) {
     for (std::size_t i = 0; i < colon; ++i) {
         const char c = Lower(address[i]);
         const bool letter = c >= 'a' && c <= 'z';
-        const bool allowed = letter || (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
+        const bool allowed =
+            letter || (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
         if (!allowed) return {};
         scheme += c;
     }
@@ -56,8 +58,9 @@ Action ForNavigation(std::string_view address, bool newWindow, bool byUser) {
     if (std::find(kHandedSchemes.begin(), kHandedSchemes.end(), scheme) != kHandedSchemes.end()) {
         return byUser ? Action::HandOut : Action::Refuse;
     }
-    const bool blank = std::any_of(kShownBlank.begin(), kShownBlank.end(),
-                                   [&](std::string_view shown) { return EqualsIgnoringCase(address, shown); });
+    const bool blank = std::any_of(kShownBlank.begin(), kShownBlank.end(), [&](std::string_view shown) {
+        return EqualsIgnoringCase(address, shown);
+    });
     return blank && !newWindow ? Action::Show : Action::Refuse;
 }
 

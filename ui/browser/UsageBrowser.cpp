@@ -18,9 +18,9 @@
 #endif
 
 #include "platform/Diagnostics.h"
-#include "ui/browser/BrowserTexts.h"
 #include "ui/DesignData.h"
 #include "ui/LayoutScale.h"
+#include "ui/browser/BrowserTexts.h"
 
 namespace zq {
 
@@ -37,8 +37,8 @@ public:
         const int visibleWidth = panel_->FromDIP(design::ToPixels(design::kClientWidth, scale));
         const int margin = panel_->FromDIP(design::ToPixels(240, scale));  // 16 pixels at 96 DPI
         auto* words = new wxStaticText(panel_, wxID_ANY, wxString::FromUTF8(browser_texts::kCannotShow),
-                                       wxPoint(margin, panel_->FromDIP(design::ToPixels(1800, scale))), wxDefaultSize,
-                                       wxALIGN_CENTRE_HORIZONTAL);
+                                       wxPoint(margin, panel_->FromDIP(design::ToPixels(1800, scale))),
+                                       wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
         words->Wrap(visibleWidth - 2 * margin);
         words->SetSize(visibleWidth - 2 * margin, words->GetBestSize().y);
         words->SetWindowStyleFlag(words->GetWindowStyleFlag() | wxST_NO_AUTORESIZE);
@@ -59,8 +59,9 @@ private:
 std::optional<std::string> FindBrowserModule() {
     const wxFileName executable(wxStandardPaths::Get().GetExecutablePath());
     const wxFileName beside(executable.GetPath(), "zentra_browser.so");
-    const std::filesystem::path chosen =
-        beside.Exists() ? std::filesystem::path(beside.GetFullPath().utf8_string()) : ZENTRA_BROWSER_MODULE_PATH;
+    const std::filesystem::path chosen = beside.Exists()
+                                             ? std::filesystem::path(beside.GetFullPath().utf8_string())
+                                             : ZENTRA_BROWSER_MODULE_PATH;
     if (const auto trusted = TrustedFile(chosen)) return trusted->string();
     Diagnose("web-engine module " + chosen.string() + ": not there, or in a place others may write");
     return std::nullopt;
@@ -110,17 +111,24 @@ void UsageBrowser::Navigate(const std::string& address) {
     std::thread([self = std::weak_ptr(self_), path = FindBrowserModule()] {
         void* module = path ? ::dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
         if (path && !module) Diagnose("web-engine module not loaded: " + std::string(::dlerror()));
-        if (auto probe = module ? reinterpret_cast<void (*)()>(::dlsym(module, "zq_probe_browser_engine")) : nullptr) {
+        if (auto probe =
+                module ? reinterpret_cast<void (*)()>(::dlsym(module, "zq_probe_browser_engine")) : nullptr) {
             probe();
         }
-        auto prepare = module ? reinterpret_cast<PrepareEngine>(::dlsym(module, "zq_prepare_browser_engine")) : nullptr;
-        auto start = module ? reinterpret_cast<StartEngine>(::dlsym(module, "zq_start_browser_engine")) : nullptr;
-        auto create = module ? reinterpret_cast<CreateControl>(::dlsym(module, "zq_create_browser_control")) : nullptr;
-        Later(self, [prepare, start, create](UsageBrowser& browser) { browser.EngineLoaded(prepare, start, create); });
+        auto prepare =
+            module ? reinterpret_cast<PrepareEngine>(::dlsym(module, "zq_prepare_browser_engine")) : nullptr;
+        auto start =
+            module ? reinterpret_cast<StartEngine>(::dlsym(module, "zq_start_browser_engine")) : nullptr;
+        auto create =
+            module ? reinterpret_cast<CreateControl>(::dlsym(module, "zq_create_browser_control")) : nullptr;
+        Later(self, [prepare, start, create](UsageBrowser& browser) {
+            browser.EngineLoaded(prepare, start, create);
+        });
     }).detach();
 #else
     Later(self_, [](UsageBrowser& browser) {
-        browser.EngineLoaded(&zq_prepare_browser_engine, &zq_start_browser_engine, &zq_create_browser_control);
+        browser.EngineLoaded(&zq_prepare_browser_engine, &zq_start_browser_engine,
+                             &zq_create_browser_control);
     });
 #endif
 }
@@ -137,12 +145,13 @@ void UsageBrowser::EngineLoaded(PrepareEngine prepare, StartEngine start, Create
         StartEngine start;
         CreateControl create;
     };
-    prepare([](void* data) {
-        const std::unique_ptr<Waiting> waiting(static_cast<Waiting*>(data));
-        NextTurn(waiting->self, [start = waiting->start, create = waiting->create](UsageBrowser& browser) {
-            browser.EnginePrepared(start, create);
-        });
-    }, new Waiting{self_, start, create});
+    prepare(
+        [](void* data) {
+            const std::unique_ptr<Waiting> waiting(static_cast<Waiting*>(data));
+            NextTurn(waiting->self, [start = waiting->start, create = waiting->create](
+                                        UsageBrowser& browser) { browser.EnginePrepared(start, create); });
+        },
+        new Waiting{self_, start, create});
 }
 
 void UsageBrowser::EnginePrepared(StartEngine start, CreateControl create) {
@@ -151,7 +160,9 @@ void UsageBrowser::EnginePrepared(StartEngine start, CreateControl create) {
         Install(nullptr);
         return;
     }
-    NextTurn(self_, [create](UsageBrowser& browser) { browser.Install(create(browser.parent_, &browser.rect_, GrowthBeyondTextResolution(browser.scale_))); });
+    NextTurn(self_, [create](UsageBrowser& browser) {
+        browser.Install(create(browser.parent_, &browser.rect_, GrowthBeyondTextResolution(browser.scale_)));
+    });
 }
 
 void UsageBrowser::Install(BrowserControl* control) {

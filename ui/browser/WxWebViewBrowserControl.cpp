@@ -71,7 +71,8 @@ public:
         // Script errors and the control's other dialogs are not shown: its password, download
         // and certificate prompts, and with them, since the control has one switch for all,
         // the page's own alerts.
-        if (auto* browser = static_cast<IWebBrowser2*>(view_->GetNativeBackend())) browser->put_Silent(VARIANT_TRUE);
+        if (auto* browser = static_cast<IWebBrowser2*>(view_->GetNativeBackend()))
+            browser->put_Silent(VARIANT_TRUE);
 #endif
         // The control does not say which navigations the user's click started: in the view,
         // only what the page may show by itself is followed.

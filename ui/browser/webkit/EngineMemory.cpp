@@ -38,7 +38,8 @@ constexpr auto kProcessListInterval = 1000ms;
 // answers afresh.
 class Statm {
 public:
-    explicit Statm(pid_t pid) : fd_(::open(("/proc/" + std::to_string(pid) + "/statm").c_str(), O_RDONLY | O_CLOEXEC)) {}
+    explicit Statm(pid_t pid)
+        : fd_(::open(("/proc/" + std::to_string(pid) + "/statm").c_str(), O_RDONLY | O_CLOEXEC)) {}
     ~Statm() {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -87,7 +88,8 @@ void EngineMemoryWatch::Run() {
     std::unique_lock lock(mutex_);
     while (!wake_.wait_for(lock, interval, [this] { return stopping_; })) {
         const Clock::time_point now = Clock::now();
-        const bool listed = relist_.exchange(false) || engine.empty() || now - listedAt >= kProcessListInterval;
+        const bool listed =
+            relist_.exchange(false) || engine.empty() || now - listedAt >= kProcessListInterval;
         if (listed) {
             engine.clear();
             for (const EngineProcess& process : EngineProcesses()) {
@@ -112,8 +114,9 @@ void EngineMemoryWatch::Run() {
         const auto shortest = std::chrono::duration<double>(kShortestInterval).count();
         if (room > growth * shortest) {
             const double seconds = room / std::max(growth, kFastestGrowthBytesPerSecond);
-            interval = std::clamp(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)),
-                                  Clock::duration(kShortestInterval), Clock::duration(kLongestInterval));
+            interval = std::clamp(
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)),
+                Clock::duration(kShortestInterval), Clock::duration(kLongestInterval));
             continue;
         }
         cut_ = true;  // before the engine can report its processes' end

@@ -96,10 +96,13 @@ namespace {
 // Called directly: Debian 12's C library declares its wrappers without C linkage for C++.
 int PidfdOpen(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
 
-bool PidfdSignal(int pidfd, int signal) { return ::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0) == 0; }
+bool PidfdSignal(int pidfd, int signal) {
+    return ::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0) == 0;
+}
 
 bool KernelListsChildren() {
-    static const bool lists = ::access(("/proc/self/task/" + std::to_string(::getpid()) + "/children").c_str(), R_OK) == 0;
+    static const bool lists =
+        ::access(("/proc/self/task/" + std::to_string(::getpid()) + "/children").c_str(), R_OK) == 0;
     return lists;
 }
 
@@ -120,7 +123,8 @@ std::vector<EngineProcess> EngineProcesses() {
     struct stat self = {};
     const bool knowsSelf = ::stat("/proc/self/exe", &self) == 0;
     std::vector<EngineProcess> engine;
-    for (const pid_t pid : KernelListsChildren() ? ProcessesBelowFromChildrenLists() : ProcessesBelowFromParents()) {
+    for (const pid_t pid :
+         KernelListsChildren() ? ProcessesBelowFromChildrenLists() : ProcessesBelowFromParents()) {
         if (knowsSelf && RunsProgram(pid, self)) continue;
         // Held first, then checked: a number reused between the listing and the pidfd names
         // a process that is not below this one.

@@ -44,7 +44,8 @@ void PreloadGraphicsDriver() {
     // Loads the vendor's EGL library: the first half of the cost.
     const char* clientExtensions = queryString(nullptr, kEglExtensions);
     if (!HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) return;
-    auto getPlatformDisplay = reinterpret_cast<GetPlatformDisplay>(getProcAddress("eglGetPlatformDisplayEXT"));
+    auto getPlatformDisplay =
+        reinterpret_cast<GetPlatformDisplay>(getProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) return;
     // A display of its own, needing no window system, loads the same driver file the
     // engine's display will; it stays initialized so that the driver stays loaded.

@@ -14,7 +14,8 @@ constexpr guint kSettledQuestionMs = 10000;
 
 }  // namespace
 
-LivenessWatch::LivenessWatch(WebKitWebView* view, const EngineMemoryWatch& memory, Settled settled, GivenUp givenUp)
+LivenessWatch::LivenessWatch(WebKitWebView* view, const EngineMemoryWatch& memory, Settled settled,
+                             GivenUp givenUp)
     : view_(view), memory_(memory), settled_(std::move(settled)), givenUp_(std::move(givenUp)) {
     timer_ = g_timeout_add(kQuestionMs, Ask, this);
 }

@@ -115,7 +115,8 @@ void PageFocus::FocusDocument() {
 // view itself with nothing focused in it. Instead the same key goes to the page once more,
 // from its edge, so that it lands on the first link (the last for Shift+Tab).
 gboolean PageFocus::FocusLeaving(GtkWidget* view, GtkDirectionType direction, gpointer self) {
-    if (!gtk_widget_is_focus(view) || (direction != GTK_DIR_TAB_FORWARD && direction != GTK_DIR_TAB_BACKWARD)) {
+    if (!gtk_widget_is_focus(view) ||
+        (direction != GTK_DIR_TAB_FORWARD && direction != GTK_DIR_TAB_BACKWARD)) {
         return FALSE;
     }
     auto* focus = static_cast<PageFocus*>(self);

@@ -124,10 +124,13 @@ gboolean PageRequests::FindDialog(gpointer self) {
         GtkWidget* found = nullptr;
     } search{dialogType};
     if (dialogType) {
-        gtk_container_forall(GTK_CONTAINER(requests->view_), [](GtkWidget* child, gpointer data) {
-            auto* search = static_cast<Search*>(data);
-            if (G_TYPE_CHECK_INSTANCE_TYPE(child, search->type)) search->found = child;
-        }, &search);
+        gtk_container_forall(
+            GTK_CONTAINER(requests->view_),
+            [](GtkWidget* child, gpointer data) {
+                auto* search = static_cast<Search*>(data);
+                if (G_TYPE_CHECK_INSTANCE_TYPE(child, search->type)) search->found = child;
+            },
+            &search);
     }
     if (!search.found) {
         requests->DialogClosed();
@@ -138,11 +141,12 @@ gboolean PageRequests::FindDialog(gpointer self) {
     // it by its title, the page's address.
     atk_object_set_name(gtk_widget_get_accessible(search.found), requests->message_.c_str());
     g_signal_connect_swapped(search.found, "destroy", G_CALLBACK(+[](gpointer self) {
-        auto* requests = static_cast<PageRequests*>(self);
-        g_signal_handlers_disconnect_by_data(requests->shownDialog_, requests);
-        requests->shownDialog_ = nullptr;
-        requests->DialogClosed();
-    }), requests);
+                                 auto* requests = static_cast<PageRequests*>(self);
+                                 g_signal_handlers_disconnect_by_data(requests->shownDialog_, requests);
+                                 requests->shownDialog_ = nullptr;
+                                 requests->DialogClosed();
+                             }),
+                             requests);
     return G_SOURCE_REMOVE;
 }
 

@@ -42,7 +42,7 @@ private:
     page_policy::ScriptDialogs dialogs_;
     GtkWidget* shownDialog_ = nullptr;
     guint findDialog_ = 0;
-    std::string message_;  // of the dialog being shown
+    std::string message_;         // of the dialog being shown
     std::string userNavigation_;  // the main frame's last address the user's click asked for
 };
 

@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <mutex>
 #include <charconv>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -26,12 +26,13 @@ namespace {
 bool SandboxCanRun() {
     gchar* bwrap = g_find_program_in_path("bwrap");
     if (!bwrap) return false;
-    const gchar* argv[] = {bwrap, "--ro-bind", "/", "/", "--unshare-all", "--die-with-parent",
-                           "true", nullptr};
+    const gchar* argv[] = {bwrap,           "--ro-bind",         "/",    "/",
+                           "--unshare-all", "--die-with-parent", "true", nullptr};
     gint status = -1;
-    const gboolean ran = g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr,
-                                      static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
-                                      nullptr, nullptr, nullptr, nullptr, &status, nullptr);
+    const gboolean ran =
+        g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr,
+                     static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+                     nullptr, nullptr, nullptr, nullptr, &status, nullptr);
     g_free(bwrap);
     return ran && g_spawn_check_wait_status(status, nullptr);
 }
@@ -121,7 +122,8 @@ void ProbeWebEngine() {
         PreloadGraphicsDriver();
         sandboxCanRun = SandboxCanRun();
         Diagnose(sandboxCanRun ? "sandbox: bubblewrap runs here; web processes are sandboxed"
-                               : "sandbox: bubblewrap is missing or cannot make its namespaces; web processes run unsandboxed");
+                               : "sandbox: bubblewrap is missing or cannot make its namespaces; web "
+                                 "processes run unsandboxed");
     });
 }
 

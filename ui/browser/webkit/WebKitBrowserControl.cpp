@@ -39,10 +39,9 @@ public:
         // below the window.
         WebKitSettings* settings = webkit_settings_new_with_settings(
             "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER,
-            "javascript-can-open-windows-automatically", FALSE,
-            "enable-developer-extras", FALSE, nullptr);
-        view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                             "settings", settings, nullptr));
+            "javascript-can-open-windows-automatically", FALSE, "enable-developer-extras", FALSE, nullptr);
+        view_ = WEBKIT_WEB_VIEW(
+            g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings, nullptr));
         g_object_unref(settings);
         focus_ = std::make_unique<PageFocus>(view_);
         // The page grows with the window, for the desktop's text size.
@@ -72,7 +71,7 @@ public:
                              : "page ended: it stopped answering");
                 webkit_web_view_terminate_web_process(view_);
                 ShowFailure(verdict == EngineLiveness::Verdict::FillingMemory ? LoadFailure::TooLarge
-                                                                               : LoadFailure::Unresponsive);
+                                                                              : LoadFailure::Unresponsive);
             });
         // While one of the page's dialogs waits for the user, its script is not stuck.
         // The page gets the keyboard once its dialog is answered: meanwhile the dialog has it.
@@ -167,7 +166,8 @@ private:
         auto* control = static_cast<WebKitBrowserControl*>(self);
         control->timeout_ = 0;  // this source ends here
         if (control->stage_ == Stage::LoadingAddress) {
-            Diagnose("load given up: the server did not answer within " + std::to_string(kAnswerTimeoutSeconds) + " s");
+            Diagnose("load given up: the server did not answer within " +
+                     std::to_string(kAnswerTimeoutSeconds) + " s");
             webkit_web_view_stop_loading(control->view_);
             control->ShowFailure(LoadFailure::NoAnswer);
         }
@@ -190,9 +190,11 @@ private:
     // engine is done: the failure's own, or again the ones it lost.
     static void WebProcessEnded(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
         auto* control = static_cast<WebKitBrowserControl*>(self);
-        if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || control->afterEnd_ || control->wordsReshown_) return;
-        Diagnose(reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "web process ended by the engine: over its memory limit"
-                                                                    : "web process ended: it crashed");
+        if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || control->afterEnd_ || control->wordsReshown_)
+            return;
+        Diagnose(reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                     ? "web process ended by the engine: over its memory limit"
+                     : "web process ended: it crashed");
         control->endedFailure_ =
             reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? LoadFailure::TooLarge : LoadFailure::Other;
         control->afterEnd_ = g_idle_add(ShowFailureAfterEnd, control);
@@ -211,7 +213,8 @@ private:
     }
 
     // The system does not trust the server's certificate: the page is never shown anyway.
-    static gboolean Untrusted(WebKitWebView*, gchar* uri, GTlsCertificate*, GTlsCertificateFlags errors, gpointer self) {
+    static gboolean Untrusted(WebKitWebView*, gchar* uri, GTlsCertificate*, GTlsCertificateFlags errors,
+                              gpointer self) {
         Diagnose("certificate not trusted for " + std::string(uri ? uri : "") + " (GTlsCertificateFlags " +
                  std::to_string(static_cast<unsigned>(errors)) + ")");
         static_cast<WebKitBrowserControl*>(self)->ShowFailure(LoadFailure::Untrusted);
@@ -236,7 +239,8 @@ private:
         if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) return TRUE;
         // A later load that the policy stopped (handed out, or never to be shown) leaves
         // the usage page as it was.
-        if (error && error->domain == WEBKIT_POLICY_ERROR && control->stage_ == Stage::Answered && !control->tooLarge_) {
+        if (error && error->domain == WEBKIT_POLICY_ERROR && control->stage_ == Stage::Answered &&
+            !control->tooLarge_) {
             return TRUE;
         }
         Diagnose("load failed: " + std::string(error ? g_quark_to_string(error->domain) : "no error") + " " +
@@ -256,19 +260,22 @@ private:
             case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
                 auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
                 // Anything that is not shown would be a download: the program saves none.
-                const char* mediaType = webkit_uri_response_get_mime_type(webkit_response_policy_decision_get_response(response));
-                const bool shown = page_policy::ShownInView(mediaType ? mediaType : "",
-                                                            webkit_response_policy_decision_is_mime_type_supported(response));
+                const char* mediaType =
+                    webkit_uri_response_get_mime_type(webkit_response_policy_decision_get_response(response));
+                const bool shown = page_policy::ShownInView(
+                    mediaType ? mediaType : "",
+                    webkit_response_policy_decision_is_mime_type_supported(response));
                 if (!shown) control->requests_->Unshowable(response);
-                const bool tooLarge = webkit_uri_response_get_content_length(
-                                          webkit_response_policy_decision_get_response(response)) > kMaxPageBytes;
+                const bool tooLarge =
+                    webkit_uri_response_get_content_length(
+                        webkit_response_policy_decision_get_response(response)) > kMaxPageBytes;
                 if (shown && !tooLarge) return FALSE;
-                if (webkit_response_policy_decision_is_main_frame_main_resource(response)) control->tooLarge_ = tooLarge;
+                if (webkit_response_policy_decision_is_main_frame_main_resource(response))
+                    control->tooLarge_ = tooLarge;
                 webkit_policy_decision_ignore(decision);
                 return TRUE;
             }
-            default:
-                return FALSE;
+            default: return FALSE;
         }
     }
 
@@ -285,7 +292,7 @@ private:
     EngineMemoryWatch memoryWatch_{kEngineMemoryLimit};
     guint memoryCut_ = 0;
     bool revealed_ = false;
-    bool pageLoaded_ = false;      // the usage page itself, not the words before it
+    bool pageLoaded_ = false;  // the usage page itself, not the words before it
     guint afterEnd_ = 0;
     guint firstLoad_ = 0;
     LoadFailure endedFailure_ = LoadFailure::Other;
@@ -305,7 +312,9 @@ private:
 
 extern "C" void zq_probe_browser_engine() { zq::ProbeWebEngine(); }
 
-extern "C" void zq_prepare_browser_engine(void (*ready)(void*), void* data) { zq::PrepareWebEngine(ready, data); }
+extern "C" void zq_prepare_browser_engine(void (*ready)(void*), void* data) {
+    zq::PrepareWebEngine(ready, data);
+}
 
 extern "C" bool zq_start_browser_engine() { return zq::ProgramWebContext() != nullptr; }
 
