@@ -41,6 +41,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ProcessTree.h"
 #include "workflow/UsageAddress.h"
 
 namespace {
@@ -110,13 +111,10 @@ private:
     std::optional<Clock::time_point> loaded_;
 };
 
-// The process and all below it, through /proc/PID/task/PID/children.
+// The process and all below it, started by any of their threads.
 std::vector<std::string> Tree(int root) {
     std::vector<std::string> tree{std::to_string(root)};
-    for (std::size_t i = 0; i < tree.size(); ++i) {
-        std::ifstream children("/proc/" + tree[i] + "/task/" + tree[i] + "/children");
-        for (std::string child; children >> child;) tree.push_back(child);
-    }
+    for (const pid_t pid : zq::ProcessesBelow(root)) tree.push_back(std::to_string(pid));
     return tree;
 }
 

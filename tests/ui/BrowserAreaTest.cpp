@@ -210,28 +210,6 @@ TEST(EngineProcesses, ACopyOfThisProcessCountsOnlyOnceItRunsAnotherProgram) {
     ::waitpid(copy, nullptr, 0);
 }
 
-// Where the kernel keeps no children lists, the processes are found from their parents:
-// the same ones, a grandchild included.
-TEST(EngineProcesses, AreFoundFromTheirParentsAsFromTheChildrenLists) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::setpgid(0, 0);
-        if (::fork() == 0) ::execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
-        ::execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    const auto sorted = [](std::vector<pid_t> pids) {
-        std::sort(pids.begin(), pids.end());
-        return pids;
-    };
-    ASSERT_TRUE(WaitUntil([] { return ProcessesBelowFromChildrenLists().size() == 2; }, 10000));
-    EXPECT_EQ(sorted(ProcessesBelowFromParents()), sorted(ProcessesBelowFromChildrenLists()));
-    EXPECT_EQ(sorted(ProcessesBelowFromParents()), sorted(DescendantProcesses()));
-    ::setpgid(child, child);
-    ::kill(-child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-}
-
 // Whatever a server sends, the program's processes together stay under 600 MB and the
 // window says the page was too large.
 TEST_F(BrowserArea, AnEndlessOrHugePageIsCutOffWithinTheMemoryBound) {

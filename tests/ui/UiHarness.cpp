@@ -16,6 +16,7 @@
 
 #include "StandInDesktop.h"
 #include "TestUsageServer.h"
+#include "platform/ProcessTree.h"
 
 namespace zq::test {
 
@@ -44,58 +45,20 @@ void Pump(int ms) {
     WaitUntil([] { return false; }, ms);
 }
 
-namespace {
-
-struct ProcessEntry {
-    pid_t pid;
-    pid_t parent;
-    std::string name;
-    bool zombie;
-};
-
-// Every process of the machine, read from /proc/PID/stat: a reader of the tests' own.
-std::vector<ProcessEntry> AllProcesses() {
-    std::vector<ProcessEntry> all;
-    DIR* proc = ::opendir("/proc");
-    if (!proc) return all;
-    while (const dirent* entry = ::readdir(proc)) {
-        const int pid = std::atoi(entry->d_name);
-        if (pid <= 0) continue;
-        std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        // pid (comm) state ppid ...; comm may hold spaces, so read after the last ')'.
-        const auto open = line.find('('), close = line.rfind(')');
-        if (open == std::string::npos || close == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 1));
-        std::string state;
-        int parent = 0;
-        rest >> state >> parent;
-        all.push_back({pid, parent, line.substr(open + 1, close - open - 1), state == "Z"});
-    }
-    ::closedir(proc);
-    return all;
-}
-
-}  // namespace
-
 std::vector<std::string> ChildProcesses() {
     std::vector<std::string> children;
-    for (const ProcessEntry& process : AllProcesses()) {
-        if (process.parent == ::getpid() && !process.zombie) children.push_back(process.name);
+    for (const pid_t pid : ProcessesBelow(::getpid())) {
+        const auto stat = ReadProcessStat(pid);
+        if (stat && stat->parent == ::getpid() && !stat->zombie) children.push_back(stat->name);
     }
     return children;
 }
 
 std::vector<pid_t> DescendantProcesses(const std::string& namePrefix) {
-    const std::vector<ProcessEntry> all = AllProcesses();
-    std::vector<pid_t> below{::getpid()}, named;
-    for (std::size_t i = 0; i < below.size(); ++i) {
-        for (const ProcessEntry& process : all) {
-            if (process.parent != below[i] || process.zombie) continue;
-            below.push_back(process.pid);
-            if (process.name.rfind(namePrefix, 0) == 0) named.push_back(process.pid);
-        }
+    std::vector<pid_t> named;
+    for (const pid_t pid : ProcessesBelow(::getpid())) {
+        const auto stat = ReadProcessStat(pid);
+        if (stat && !stat->zombie && stat->name.rfind(namePrefix, 0) == 0) named.push_back(pid);
     }
     return named;
 }

@@ -62,8 +62,8 @@ void Pump(int ms);
 // The names of this process's running children (the web engine's, once it runs).
 std::vector<std::string> ChildProcesses();
 
-// The processes below this one whose names start with namePrefix (all of them for ""),
-// found from each process's parent.
+// The processes below this one whose names start with namePrefix (all of them for ""), as
+// the program finds them (platform/ProcessTree, itself tested against the kernel's other list).
 std::vector<pid_t> DescendantProcesses(const std::string& namePrefix = "");
 
 // The real file system, refusing what the tests say as it would refuse an ordinary user:

@@ -32,11 +32,6 @@ private:
 // around them; not a copy of this one that has yet to start another program.
 std::vector<EngineProcess> EngineProcesses();
 
-// The numbers of every process below this one, from the kernel's children lists and from
-// each process's parent: the second where a kernel keeps no such lists.
-std::vector<pid_t> ProcessesBelowFromChildrenLists();
-std::vector<pid_t> ProcessesBelowFromParents();
-
 // The processor time the engine's web processes have used so far (all of the engine's
 // processes where none is known by name).
 std::chrono::duration<double> WebProcessCpuTime();
