@@ -4,11 +4,13 @@
 #include "app/BuildConfig.h"
 #include "app/Identity.h"
 #include "app/SettingLocation.h"
+#include "platform/Diagnostics.h"
 #include "ui/Form1.h"
 
 namespace zq {
 
 bool ZentraQuotaApp::OnInit() {
+    Diagnose("mark: start");
     PrepareApplication(*this);
     SettingLocation setting = SettingFileLocation();
     SettingFile settingFile(files_, std::move(setting.path), std::move(setting.fallback));
@@ -17,6 +19,7 @@ bool ZentraQuotaApp::OnInit() {
     auto* form = new Form1(*workflow_);
     messages_.SetParent(form);
     form->Start();
+    Diagnose("mark: window shown");
     return true;
 }
 

@@ -104,6 +104,7 @@ void UsageBrowser::Navigate(const std::string& address) {
     }
     address_ = address;
     if (std::exchange(starting_, true)) return;
+    Diagnose("mark: check asked, web engine loading");
 #ifdef ZENTRA_BROWSER_MODULE
     // Loading the web engine's libraries takes longer than the window may go unanswered,
     // so it happens beside the event loop; nothing of the engine runs until it is back.
@@ -111,9 +112,11 @@ void UsageBrowser::Navigate(const std::string& address) {
     std::thread([self = std::weak_ptr(self_), path = FindBrowserModule()] {
         void* module = path ? ::dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
         if (path && !module) Diagnose("web-engine module not loaded: " + std::string(::dlerror()));
+        if (module) Diagnose("mark: web engine loaded");
         if (auto probe =
                 module ? reinterpret_cast<void (*)()>(::dlsym(module, "zq_probe_browser_engine")) : nullptr) {
             probe();
+            Diagnose("mark: graphics driver and sandbox probed");
         }
         auto prepare =
             module ? reinterpret_cast<PrepareEngine>(::dlsym(module, "zq_prepare_browser_engine")) : nullptr;
@@ -155,17 +158,20 @@ void UsageBrowser::EngineLoaded(PrepareEngine prepare, StartEngine start, Create
 }
 
 void UsageBrowser::EnginePrepared(StartEngine start, CreateControl create) {
+    Diagnose("mark: website data ready");
     if (!start()) {
         Diagnose("the web engine did not start");
         Install(nullptr);
         return;
     }
+    Diagnose("mark: web context made");
     NextTurn(self_, [create](UsageBrowser& browser) {
         browser.Install(create(browser.parent_, &browser.rect_, GrowthBeyondTextResolution(browser.scale_)));
     });
 }
 
 void UsageBrowser::Install(BrowserControl* control) {
+    Diagnose(control ? "mark: view made" : "mark: sentence in place of the view");
     control_.reset(control ? control : new UnavailableBrowser(parent_, rect_, scale_));
     control_->Navigate(address_);
     // A control that could not make its view for the page gives way to the sentence.

@@ -135,6 +135,7 @@ private:
     }
 
     void LoadAddress() {
+        Diagnose("mark: page asked for");
         stage_ = Stage::LoadingAddress;
         webkit_web_view_load_uri(view_, address_.c_str());
         timeout_ = g_timeout_add_seconds(kAnswerTimeoutSeconds, NoAnswer, this);
@@ -225,9 +226,13 @@ private:
         auto* control = static_cast<WebKitBrowserControl*>(self);
         control->memoryWatch_.PageComing();
         if (event == WEBKIT_LOAD_COMMITTED && control->stage_ == Stage::LoadingAddress) control->Answered();
-        if (event == WEBKIT_LOAD_FINISHED && control->stage_ == Stage::Answered) control->pageLoaded_ = true;
+        if (event == WEBKIT_LOAD_FINISHED && control->stage_ == Stage::Answered && !control->pageLoaded_) {
+            Diagnose("mark: page loaded");
+            control->pageLoaded_ = true;
+        }
         if (event == WEBKIT_LOAD_FINISHED) control->focus_->PageLoaded();
         if (event == WEBKIT_LOAD_FINISHED && control->stage_ == Stage::LoadingPlaceholder) {
+            Diagnose("mark: waiting words shown, web and network processes started");
             control->stage_ = Stage::PlaceholderShown;
             if (!control->address_.empty()) control->LoadAddress();
         }
