@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <gtk/gtk.h>
+#include <signal.h>
 
 #include "PageReports.h"
 #include "StandInDesktop.h"
@@ -107,6 +108,17 @@ TEST_F(PageRequests, DialogAfterDialogStopsAfterTheThirdUntilTheUserActsOnThePag
     EXPECT_TRUE(DialogSays("Sisa 0 GB"));
     input.Char(WXK_RETURN);
     EXPECT_TRUE(WaitUntil([&] { return !ShownDialog(Page()); }));
+}
+
+// The page's process ends while its message waits: the window says so, with no message
+// left over it that nothing would answer.
+TEST_F(PageRequests, AMessageGoesWithThePageWhoseProcessEnded) {
+    TestUsageServer server(TestUsageServer::Behaviour::Page, PageWith("alert('Kuota habis!');"));
+    CheckWith(server);
+    ASSERT_TRUE(DialogSays("Kuota habis!"));
+    for (const pid_t pid : DescendantProcesses("WebKitWebProc")) ::kill(pid, SIGKILL);
+    ASSERT_TRUE(WaitUntil([&] { return PageText(Page()).find("tidak dapat dimuat") != std::string::npos; }));
+    EXPECT_EQ(ShownDialog(Page()), std::nullopt);
 }
 
 TEST_F(PageRequests, AClickHandsTheLinkToTheDesktop) {

@@ -42,6 +42,7 @@ void Launched(GObject*, GAsyncResult* result, gpointer) {
 PageRequests::PageRequests(WebKitWebView* view, std::function<void(bool)> dialogOpen)
     : view_(view), dialogOpen_(std::move(dialogOpen)) {
     g_signal_connect(view_, "script-dialog", G_CALLBACK(ScriptDialog), this);
+    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(PageEnded), this);
     g_signal_connect(view_, "button-press-event", G_CALLBACK(UserInput), this);
     g_signal_connect(view_, "key-press-event", G_CALLBACK(UserInput), this);
     g_signal_connect(view_, "authenticate", G_CALLBACK(RefuseAuthentication), nullptr);
@@ -151,6 +152,13 @@ gboolean PageRequests::FindDialog(gpointer self) {
 }
 
 void PageRequests::DialogClosed() { dialogOpen_(false); }
+
+// Its message goes with the page: nothing is left to answer it, and the window's words for
+// the ended page must not sit under it.
+void PageRequests::PageEnded(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
+    auto* requests = static_cast<PageRequests*>(self);
+    if (requests->shownDialog_) gtk_widget_destroy(requests->shownDialog_);
+}
 
 // Dialogs in a row end where the user acts on the page itself.
 gboolean PageRequests::UserInput(GtkWidget*, GdkEvent*, gpointer self) {

@@ -35,6 +35,7 @@ private:
     void DialogClosed();
     static gboolean ScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer self);
     static gboolean FindDialog(gpointer self);
+    static void PageEnded(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);
     static gboolean UserInput(GtkWidget* view, GdkEvent* event, gpointer self);
 
     WebKitWebView* view_;
