@@ -5,13 +5,16 @@
 #include <gmock/gmock.h>
 
 #include <gtk/gtk.h>
+
 #include <signal.h>
+#include <chrono>
 
 #include "PageReports.h"
 #include "StandInDesktop.h"
 #include "TestUsageServer.h"
 #include "UiHarness.h"
 #include "WebPage.h"
+#include "ui/browser/webkit/EngineLiveness.h"
 
 namespace zq::test {
 namespace {
@@ -108,6 +111,21 @@ TEST_F(PageRequests, DialogAfterDialogStopsAfterTheThirdUntilTheUserActsOnThePag
     EXPECT_TRUE(DialogSays("Sisa 0 GB"));
     input.Char(WXK_RETURN);
     EXPECT_TRUE(WaitUntil([&] { return !ShownDialog(Page()); }));
+}
+
+// A message the user leaves open for longer than the program gives a page that does not
+// answer (its script waits for the user meanwhile): the page is not given up on.
+TEST_F(PageRequests, AMessageLeftOpenIsNotAStuckPage) {
+    TestUsageServer server(TestUsageServer::Behaviour::Page,
+                           PageWith("alert('Kuota habis!'); report('closed');"));
+    CheckWith(server);
+    ASSERT_TRUE(DialogSays("Kuota habis!"));
+    // The rule's wait, the question's interval and a turn of the loop.
+    Pump(static_cast<int>(std::chrono::milliseconds(EngineLiveness::kWaitLimit).count()) + 5000);
+    EXPECT_THAT(ShownDialog(Page()), Optional(HasSubstr("Kuota habis!")));
+    input.Char(WXK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return Reported(server, "closed"); }));
+    ExpectTheUsagePageStillShown();
 }
 
 // The page's process ends while its message waits: the window says so, with no message
