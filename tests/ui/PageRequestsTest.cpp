@@ -48,6 +48,12 @@ protected:
         ASSERT_TRUE(WaitForTicks(4));
     }
     wxWindow* Page() { return Window().Browser().Window(); }
+    // A key, handled before the next: a button that a key activates holds the keyboard until
+    // the key is let go.
+    void Press(int key) {
+        input.Char(key);
+        InputHandled();
+    }
     void Click(const std::string& id) {
         input.MouseMove(ElementOnScreen(Page(), id));
         input.MouseClick();
@@ -78,10 +84,10 @@ TEST_F(PageRequests, ThePagesMessagesAreShownAndAnsweredFromTheKeyboard) {
     CheckWith(server);
     ASSERT_TRUE(DialogSays("Kuota habis! Sisa 0 GB"));
     EXPECT_FALSE(Reported(server, "alert-closed"));  // the page waits for the user
-    input.Char(WXK_RETURN);
+    Press(WXK_RETURN);
     ASSERT_TRUE(DialogSays("Beli paket 10 GB?"));
     EXPECT_TRUE(WaitUntil([&] { return Reported(server, "alert-closed"); }));
-    input.Char(WXK_ESCAPE);
+    Press(WXK_ESCAPE);
     ASSERT_TRUE(WaitUntil([&] { return Reported(server, "declined"); }))
         << ::testing::PrintToString(Targets(server));
     EXPECT_FALSE(Reported(server, "bought"));
@@ -99,7 +105,7 @@ TEST_F(PageRequests, DialogAfterDialogStopsAfterTheThirdUntilTheUserActsOnThePag
     CheckWith(server);
     for (int shown = 0; shown < 3; ++shown) {
         ASSERT_TRUE(DialogSays("Kuota habis! " + std::to_string(shown)));
-        input.Char(WXK_RETURN);
+        Press(WXK_RETURN);
     }
     // The fourth to sixth returned without waiting for anyone.
     ASSERT_TRUE(WaitUntil([&] { return Reported(server, "closed-5"); }))
@@ -109,7 +115,7 @@ TEST_F(PageRequests, DialogAfterDialogStopsAfterTheThirdUntilTheUserActsOnThePag
     // The user's own click on the page: its message is shown again.
     Click("lagi");
     EXPECT_TRUE(DialogSays("Sisa 0 GB"));
-    input.Char(WXK_RETURN);
+    Press(WXK_RETURN);
     EXPECT_TRUE(WaitUntil([&] { return !ShownDialog(Page()); }));
 }
 
@@ -123,7 +129,7 @@ TEST_F(PageRequests, AMessageLeftOpenIsNotAStuckPage) {
     // The rule's wait, the question's interval and a turn of the loop.
     Pump(static_cast<int>(std::chrono::milliseconds(EngineLiveness::kWaitLimit).count()) + 5000);
     EXPECT_THAT(ShownDialog(Page()), Optional(HasSubstr("Kuota habis!")));
-    input.Char(WXK_RETURN);
+    Press(WXK_RETURN);
     ASSERT_TRUE(WaitUntil([&] { return Reported(server, "closed"); }));
     ExpectTheUsagePageStillShown();
 }

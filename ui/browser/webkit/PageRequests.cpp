@@ -160,8 +160,10 @@ void PageRequests::PageEnded(WebKitWebView*, WebKitWebProcessTerminationReason, 
     if (requests->shownDialog_) gtk_widget_destroy(requests->shownDialog_);
 }
 
-// Dialogs in a row end where the user acts on the page itself.
-gboolean PageRequests::UserInput(GtkWidget*, GdkEvent*, gpointer self) {
+// Dialogs in a row end where the user acts on the page itself: a click, or a key that does
+// something (not Shift, Ctrl or Alt alone).
+gboolean PageRequests::UserInput(GtkWidget*, GdkEvent* event, gpointer self) {
+    if (event->type == GDK_KEY_PRESS && event->key.is_modifier) return FALSE;
     auto* requests = static_cast<PageRequests*>(self);
     if (!requests->shownDialog_ && !requests->findDialog_) requests->dialogs_.UserActed();
     return FALSE;
