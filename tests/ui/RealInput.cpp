@@ -35,6 +35,7 @@ std::string KeyName(int keycode) {
     switch (keycode) {
         case WXK_TAB: return "Tab";
         case WXK_RETURN: return "Return";
+        case WXK_ESCAPE: return "Escape";
         case WXK_BACK: return "BackSpace";
         case WXK_END: return "End";
         case WXK_SPACE: return "space";
