@@ -2,14 +2,9 @@
 
 #include <gtk/gtk.h>
 
-#include <dirent.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include <wx/msgdlg.h>
 #include <wx/utils.h>

@@ -110,7 +110,7 @@ gboolean PageRequests::ScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, 
     // The engine shows its own dialog inside the view once this returns.
     const char* message = webkit_script_dialog_get_message(dialog);
     requests->message_ = message ? message : "";
-    if (!requests->shownDialog_ && !requests->findDialog_) requests->dialogOpen_(true);
+    if (!requests->DialogOpen()) requests->dialogOpen_(true);
     if (!requests->findDialog_) requests->findDialog_ = g_idle_add(FindDialog, requests);
     return FALSE;
 }
@@ -165,7 +165,7 @@ void PageRequests::PageEnded(WebKitWebView*, WebKitWebProcessTerminationReason, 
 gboolean PageRequests::UserInput(GtkWidget*, GdkEvent* event, gpointer self) {
     if (event->type == GDK_KEY_PRESS && event->key.is_modifier) return FALSE;
     auto* requests = static_cast<PageRequests*>(self);
-    if (!requests->shownDialog_ && !requests->findDialog_) requests->dialogs_.UserActed();
+    if (!requests->DialogOpen()) requests->dialogs_.UserActed();
     return FALSE;
 }
 

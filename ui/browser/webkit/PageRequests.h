@@ -27,6 +27,8 @@ public:
     // A navigation or new-window decision: true when the view is not to follow it (it was
     // refused or handed out).
     bool Decide(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
+    // One of the page's dialogs is open, waiting for the user.
+    bool DialogOpen() const { return shownDialog_ || findDialog_; }
     // The view cannot show the page's answer: handed out when the user's click asked for it.
     void Unshowable(WebKitResponsePolicyDecision* response);
 

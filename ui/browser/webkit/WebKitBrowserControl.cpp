@@ -77,7 +77,6 @@ public:
         // The page gets the keyboard once its dialog is answered: meanwhile the dialog has it.
         requests_ = std::make_unique<PageRequests>(view_, [this](bool open) {
             liveness_->Pause(open);
-            dialogOpen_ = open;
             if (!open && focusWanted_) focus_->Take();
         });
     }
@@ -112,7 +111,7 @@ public:
 
     void Focus() override {
         focusWanted_ = true;
-        if (!dialogOpen_) focus_->Take();
+        if (!requests_->DialogOpen()) focus_->Take();
     }
 
     wxWindow* Window() override { return window_; }
@@ -307,7 +306,6 @@ private:
     bool tooLarge_ = false;
     std::unique_ptr<PageFocus> focus_;
     std::unique_ptr<PageRequests> requests_;
-    bool dialogOpen_ = false;
     bool focusWanted_ = false;
 };
 
