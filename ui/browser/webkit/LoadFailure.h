@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include <glib.h>
-
 namespace zq {
 
 // Why the usage page could not be loaded, as far as the user can act on it.
@@ -17,8 +15,6 @@ enum class LoadFailure {
     Unresponsive,
     Other
 };
-
-LoadFailure ClassifyLoadError(const GError* error, bool declaredTooLarge);
 
 // The words shown in the browser's place, in the program's language.
 std::string LoadFailureHtml(LoadFailure failure);

@@ -11,10 +11,11 @@
 #include "platform/Diagnostics.h"
 #include "ui/browser/BrowserControl.h"
 #include "ui/browser/BrowserTexts.h"
+#include "ui/browser/webkit/EngineErrors.h"
 #include "ui/browser/webkit/EngineMemory.h"
 #include "ui/browser/webkit/LivenessWatch.h"
-#include "ui/browser/webkit/LoadFailure.h"
 #include "ui/browser/webkit/PageFocus.h"
+#include "ui/browser/webkit/PageLoad.h"
 #include "ui/browser/webkit/PageRequests.h"
 #include "ui/browser/webkit/WebEngineContext.h"
 
@@ -64,14 +65,13 @@ public:
         firstLoad_ = g_timeout_add(1, ShowLoadingWords, this);
         memoryCut_ = g_unix_fd_add(memoryWatch_.CutSignal(), G_IO_IN, MemoryCut, this);
         liveness_ = std::make_unique<LivenessWatch>(
-            view_, memoryWatch_, [this] { return revealed_ && pageLoaded_; },
+            view_, memoryWatch_, [this] { return load_.Settled(); },
             [this](EngineLiveness::Verdict verdict) {
-                Diagnose(verdict == EngineLiveness::Verdict::FillingMemory
-                             ? "page ended: it stopped answering while its memory grew"
-                             : "page ended: it stopped answering");
+                const bool filling = verdict == EngineLiveness::Verdict::FillingMemory;
+                Diagnose(filling ? "page ended: it stopped answering while its memory grew"
+                                 : "page ended: it stopped answering");
                 webkit_web_view_terminate_web_process(view_);
-                ShowFailure(verdict == EngineLiveness::Verdict::FillingMemory ? LoadFailure::TooLarge
-                                                                              : LoadFailure::Unresponsive);
+                Carry(load_.GivenUp(filling ? LoadFailure::TooLarge : LoadFailure::Unresponsive));
             });
         // While one of the page's dialogs waits for the user, its script is not stuck.
         // The page gets the keyboard once its dialog is answered: meanwhile the dialog has it.
@@ -82,7 +82,7 @@ public:
     }
 
     ~WebKitBrowserControl() override {
-        StopAnswerTimeout();
+        RemoveSource(timeout_);
         RemoveSource(memoryCut_);
         requests_.reset();
         liveness_.reset();
@@ -101,12 +101,12 @@ public:
 
     void Navigate(const std::string& address) override {
         address_ = address;
-        if (stage_ == Stage::PlaceholderShown) LoadAddress();
+        Carry(load_.AddressGiven());
     }
 
     void Reveal() override {
         window_->Show();
-        revealed_ = true;
+        load_.Revealed();
     }
 
     void Focus() override {
@@ -117,9 +117,19 @@ public:
     wxWindow* Window() override { return window_; }
 
 private:
-    // The placeholder goes in first, so that a reveal before the server answers shows
-    // words; the address is loaded once it is in.
-    enum class Stage { LoadingPlaceholder, PlaceholderShown, LoadingAddress, Answered };
+    // What the page's state asks for, done in its order.
+    void Carry(const PageLoad::Step& step) {
+        if (step.loadAddress) {
+            Diagnose("mark: page asked for");
+            webkit_web_view_load_uri(view_, address_.c_str());
+            timeout_ = g_timeout_add_seconds(kAnswerTimeoutSeconds, NoAnswer, this);
+        }
+        if (step.stopAnswerTimer) RemoveSource(timeout_);
+        if (step.stopLoading) webkit_web_view_stop_loading(view_);
+        if (step.stopLiveness && liveness_) liveness_->Stop();
+        if (step.failureWords) ShowWords(LoadFailureHtml(*step.failureWords));
+        if (step.waitForEngine) afterEnd_ = g_idle_add(EngineSettled, this);
+    }
 
     void ShowWords(const std::string& html) {
         webkit_web_view_load_html(view_, browser_texts::WordsPage(html).c_str(), "about:blank");
@@ -133,44 +143,16 @@ private:
         return G_SOURCE_REMOVE;
     }
 
-    void LoadAddress() {
-        Diagnose("mark: page asked for");
-        stage_ = Stage::LoadingAddress;
-        webkit_web_view_load_uri(view_, address_.c_str());
-        timeout_ = g_timeout_add_seconds(kAnswerTimeoutSeconds, NoAnswer, this);
-    }
-
     static void RemoveSource(guint& source) {
         if (source) g_source_remove(std::exchange(source, 0u));
-    }
-
-    void StopAnswerTimeout() { RemoveSource(timeout_); }
-
-    // The server has answered, or the program has given up on it: no time limit any more.
-    void Answered() {
-        stage_ = Stage::Answered;
-        StopAnswerTimeout();
-    }
-
-    // One failure is shown, the first: what follows from it (the cut load, the ended
-    // process) says nothing new.
-    void ShowFailure(LoadFailure failure) {
-        if (!failureWords_.empty()) return;
-        Answered();
-        if (liveness_) liveness_->Stop();
-        failureWords_ = LoadFailureHtml(memoryWatch_.Cut() ? LoadFailure::TooLarge : failure);
-        ShowWords(failureWords_);
     }
 
     static gboolean NoAnswer(gpointer self) {
         auto* control = static_cast<WebKitBrowserControl*>(self);
         control->timeout_ = 0;  // this source ends here
-        if (control->stage_ == Stage::LoadingAddress) {
-            Diagnose("load given up: the server did not answer within " +
-                     std::to_string(kAnswerTimeoutSeconds) + " s");
-            webkit_web_view_stop_loading(control->view_);
-            control->ShowFailure(LoadFailure::NoAnswer);
-        }
+        Diagnose("load given up: the server did not answer within " + std::to_string(kAnswerTimeoutSeconds) +
+                 " s");
+        control->Carry(control->load_.NoAnswer());
         return G_SOURCE_REMOVE;
     }
 
@@ -180,35 +162,25 @@ private:
         auto* control = static_cast<WebKitBrowserControl*>(self);
         control->memoryCut_ = 0;
         Diagnose("page ended: the engine's processes would have passed the memory bound");
-        control->ShowFailure(LoadFailure::TooLarge);
+        control->Carry(control->load_.MemoryCut());
         return G_SOURCE_REMOVE;
     }
 
-    // The engine is still taking stock of its ended process here: a page loaded from
-    // inside this signal is lost, and so is one loaded after the process ended but before
-    // the engine heard of it (as when the memory watch ended it). The words follow once the
-    // engine is done: the failure's own, or again the ones it lost.
     static void WebProcessEnded(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
         auto* control = static_cast<WebKitBrowserControl*>(self);
-        if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || control->afterEnd_ || control->wordsReshown_)
-            return;
-        Diagnose(reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
-                     ? "web process ended by the engine: over its memory limit"
-                     : "web process ended: it crashed");
-        control->endedFailure_ =
-            reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? LoadFailure::TooLarge : LoadFailure::Other;
-        control->afterEnd_ = g_idle_add(ShowFailureAfterEnd, control);
+        if (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT)
+            Diagnose("web process ended by the engine: over its memory limit");
+        if (reason == WEBKIT_WEB_PROCESS_CRASHED) Diagnose("web process ended: it crashed");
+        control->Carry(control->load_.ProcessEnded(
+            reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API       ? PageLoad::EndReason::ByProgram
+            : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? PageLoad::EndReason::OverEngineLimit
+                                                                 : PageLoad::EndReason::Crashed));
     }
 
-    static gboolean ShowFailureAfterEnd(gpointer self) {
+    static gboolean EngineSettled(gpointer self) {
         auto* control = static_cast<WebKitBrowserControl*>(self);
         control->afterEnd_ = 0;
-        if (control->failureWords_.empty()) {
-            control->ShowFailure(control->endedFailure_);
-        } else {
-            control->wordsReshown_ = true;  // once: words that end their process are not retried
-            control->ShowWords(control->failureWords_);
-        }
+        control->Carry(control->load_.EngineSettled());
         return G_SOURCE_REMOVE;
     }
 
@@ -217,40 +189,37 @@ private:
                               gpointer self) {
         Diagnose("certificate not trusted for " + std::string(uri ? uri : "") + " (GTlsCertificateFlags " +
                  std::to_string(static_cast<unsigned>(errors)) + ")");
-        static_cast<WebKitBrowserControl*>(self)->ShowFailure(LoadFailure::Untrusted);
+        auto* control = static_cast<WebKitBrowserControl*>(self);
+        control->Carry(control->load_.Untrusted());
         return TRUE;
     }
 
     static void LoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
         auto* control = static_cast<WebKitBrowserControl*>(self);
         control->memoryWatch_.PageComing();
-        if (event == WEBKIT_LOAD_COMMITTED && control->stage_ == Stage::LoadingAddress) control->Answered();
-        if (event == WEBKIT_LOAD_FINISHED && control->stage_ == Stage::Answered && !control->pageLoaded_) {
-            Diagnose("mark: page loaded");
-            control->pageLoaded_ = true;
-        }
-        if (event == WEBKIT_LOAD_FINISHED) control->focus_->PageLoaded();
-        if (event == WEBKIT_LOAD_FINISHED && control->stage_ == Stage::LoadingPlaceholder) {
+        if (event == WEBKIT_LOAD_COMMITTED) control->Carry(control->load_.LoadCommitted());
+        if (event != WEBKIT_LOAD_FINISHED) return;
+        control->focus_->PageLoaded();
+        const PageLoad::State before = control->load_.Now();
+        if (before == PageLoad::State::LoadingWords)
             Diagnose("mark: waiting words shown, web and network processes started");
-            control->stage_ = Stage::PlaceholderShown;
-            if (!control->address_.empty()) control->LoadAddress();
-        }
+        if (before == PageLoad::State::PageComing) Diagnose("mark: page loaded");
+        control->Carry(control->load_.LoadFinished());
     }
 
     static gboolean LoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer self) {
         auto* control = static_cast<WebKitBrowserControl*>(self);
-        // A load cancelled by the next one, or by the time limit, says nothing of its own.
-        if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) return TRUE;
-        // A later load that the policy stopped (handed out, or never to be shown) leaves
-        // the usage page as it was.
-        if (error && error->domain == WEBKIT_POLICY_ERROR && control->stage_ == Stage::Answered &&
-            !control->tooLarge_) {
+        if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
+            control->Carry(control->load_.LoadFailed(PageLoad::LoadError::Cancelled, LoadFailure::Other));
             return TRUE;
         }
+        const bool byPolicy = error && error->domain == WEBKIT_POLICY_ERROR;
         Diagnose("load failed: " + std::string(error ? g_quark_to_string(error->domain) : "no error") + " " +
                  std::to_string(error ? error->code : 0) + ": " + (error ? error->message : "") +
-                 (control->tooLarge_ ? " (the page declared more than the limit)" : ""));
-        control->ShowFailure(ClassifyLoadError(error, control->tooLarge_));
+                 (control->load_.DeclaredTooLarge() ? " (the page declared more than the limit)" : ""));
+        control->Carry(control->load_.LoadFailed(
+            byPolicy ? PageLoad::LoadError::StoppedByPolicy : PageLoad::LoadError::Failed,
+            ClassifyLoadError(error)));
         return TRUE;
     }
 
@@ -275,7 +244,7 @@ private:
                         webkit_response_policy_decision_get_response(response)) > kMaxPageBytes;
                 if (shown && !tooLarge) return FALSE;
                 if (webkit_response_policy_decision_is_main_frame_main_resource(response))
-                    control->tooLarge_ = tooLarge;
+                    control->load_.Declared(tooLarge);
                 webkit_policy_decision_ignore(decision);
                 return TRUE;
             }
@@ -291,19 +260,13 @@ private:
     WebKitWebView* view_ = nullptr;
     wxNativeWindow* window_ = nullptr;
     std::string address_;
-    Stage stage_ = Stage::LoadingPlaceholder;
     guint timeout_ = 0;
     EngineMemoryWatch memoryWatch_{kEngineMemoryLimit};
+    PageLoad load_{[this] { return memoryWatch_.Cut(); }};
     guint memoryCut_ = 0;
-    bool revealed_ = false;
-    bool pageLoaded_ = false;  // the usage page itself, not the words before it
     guint afterEnd_ = 0;
     guint firstLoad_ = 0;
-    LoadFailure endedFailure_ = LoadFailure::Other;
-    std::string failureWords_;  // once a failure is shown
-    bool wordsReshown_ = false;
     std::unique_ptr<LivenessWatch> liveness_;
-    bool tooLarge_ = false;
     std::unique_ptr<PageFocus> focus_;
     std::unique_ptr<PageRequests> requests_;
     bool focusWanted_ = false;
