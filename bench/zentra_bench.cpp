@@ -511,10 +511,10 @@ int main(int argc, char** argv) {
     Row("  private memory after reveal (MB)", ours.revealedPrivate, peer.revealedPrivate, "");
     Row("  exec to page loaded (ms)", ours.loadMs, peer.loadMs, "<= 1.05");
     Row("  longest stall, saved-number start (ms)", ours.revealedStallMs, peer.revealedStallMs, "< 100 ms");
-    Row("  idle wakeups a second, page shown", ours.idleWakeups, peer.idleWakeups, "<= 25 a second");
+    Row("  idle wakeups a second, page shown", ours.idleWakeups, peer.idleWakeups, "<= 2 a second");
     std::printf("The program's own, in every run:\n");
     Limit("  longest stall, saved-number start", ours.revealedStallMs, 100, "ms");
     Limit("  longest stall after a click", ours.clickStallMs, 100, "ms");
-    Limit("  idle wakeups a second, page shown", ours.idleWakeups, 25, "a second");
+    Limit("  idle wakeups a second, page shown", ours.idleWakeups, 2, "a second");
     return 0;
 }

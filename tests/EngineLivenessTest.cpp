@@ -51,5 +51,21 @@ TEST(EngineLiveness, AStuckPageThatGrowsIsFillingMemoryAtAnySpeed) {
     EXPECT_EQ(liveness.Judge(After(10, 10, 200 + 63)), Verdict::Stuck);  // what any page holds as it settles
 }
 
+// Once settled, a page at work is asked every round; one that sits still only every sixth,
+// so that a blocked page is still found.
+TEST(EngineLiveness, ASettledPageIsAskedWhenItWorksAndNowAndThenWhenItSitsStill) {
+    EngineLiveness liveness = AskedAtZero();
+    liveness.Answered();
+    EXPECT_TRUE(liveness.AskThisRound(After(10, 0.6)));  // a page that spins is asked at once
+    liveness.Asked(After(10, 0.6));
+    liveness.Answered();
+    for (int round = 2; round <= 6; ++round)
+        EXPECT_FALSE(liveness.AskThisRound(After(10 * round, 0.6 + 0.01 * round)));
+    EXPECT_TRUE(liveness.AskThisRound(After(70, 0.7)));
+    liveness.Asked(After(70, 0.7));
+    // Judged by the same rule as ever once asked: a page blocked since is stuck 30 s on.
+    EXPECT_EQ(liveness.Judge(After(100, 0.7)), Verdict::Stuck);
+}
+
 }  // namespace
 }  // namespace zq

@@ -47,6 +47,9 @@ protected:
     // A page whose script never yields from `stopsAfterMs` after its load is given up on with
     // words within `withinMs` of its request, and asked for once; the window then closes at once.
     void ExpectGivenUpOn(int stopsAfterMs, int withinMs);
+    // A page whose script fills memory from `fillsAfterMs` after its load is ended with the
+    // memory words, the program's processes together under 600 MB throughout.
+    void ExpectFillingCutOff(int fillsAfterMs);
 
     // Real wheel notches through the X server, over the middle of the window.
     void WheelDown(int notches) {
@@ -232,19 +235,25 @@ TEST_F(BrowserArea, AnEndlessOrHugePageIsCutOffWithinTheMemoryBound) {
 }
 
 // However fast the page's own script takes memory, and while the window's own loop is
-// held up, as on a busy desktop.
-TEST_F(BrowserArea, APageScriptFillingMemoryIsCutOffWithinTheMemoryBound) {
+// held up, as on a busy desktop: as it loads, or after it has sat shown and still.
+void BrowserArea::ExpectFillingCutOff(int fillsAfterMs) {
     TestUsageServer server(
         TestUsageServer::Behaviour::Page,
-        "<html><body><script>fetch('/report/started'); setTimeout(function() { var a = [];"
-        "for (;;) a.push(new Float64Array(1 << 20).fill(1)); }, 300);</script></body></html>");
+        "<html><body><p>halaman</p><script>setTimeout(function() { fetch('/report/filling');"
+        "var a = []; for (;;) a.push(new Float64Array(1 << 20).fill(1)); }, " +
+            std::to_string(fillsAfterMs) + ");</script></body></html>");
     PeakPss peak;
     CheckWith(server);
-    ASSERT_TRUE(WaitUntil([&] { return server.Requests().size() == 2; }, 30000));
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(WaitUntil([&] { return server.Requests().size() == 2; }, fillsAfterMs + 30000));
     const bool said = WaitUntil([&] { return Shows(Window().Browser().Window(), "terlalu besar"); }, 20000);
     EXPECT_LT(peak.Stop(), 600u * 1024 * 1024);
     EXPECT_TRUE(said) << PageText(Window().Browser().Window());
+}
+
+TEST_F(BrowserArea, APageScriptFillingMemoryIsCutOffWithinTheMemoryBound) { ExpectFillingCutOff(300); }
+
+TEST_F(BrowserArea, APageThatFillsMemoryAfterSittingShownIsCutOffWithinTheMemoryBound) {
+    ExpectFillingCutOff(25000);
 }
 
 void BrowserArea::ExpectGivenUpOn(int stopsAfterMs, int withinMs) {

@@ -32,9 +32,24 @@ public:
 
     enum class Verdict { Answering, Waiting, Stuck, FillingMemory };
 
-    void Asked(const Reading& now) { question_ = now; }
+    // Once the page has settled, questions go out seldom (a round is 10 s), and only where
+    // they can tell something: a page that has used under 5 % of a core since the last one
+    // cannot be stuck at work, so it is asked only every sixth round, in case it is blocked.
+    // (Each question wakes both processes' allocators for about a second.)
+    static constexpr std::chrono::milliseconds kWorkWorthAsking{500};
+    static constexpr int kQuietRoundsBetweenQuestions = 6;
+
+    void Asked(const Reading& now) { question_ = lastQuestion_ = now; }
     void Answered() { question_.reset(); }
     bool AnswerDue() const { return question_.has_value(); }
+
+    // One round of the settled page, no answer being due: whether its question goes out.
+    bool AskThisRound(const Reading& now) {
+        const bool quiet = lastQuestion_ && now.cpu - lastQuestion_->cpu < kWorkWorthAsking;
+        if (quiet && ++quietRounds_ < kQuietRoundsBetweenQuestions) return false;
+        quietRounds_ = 0;
+        return true;
+    }
 
     Verdict Judge(const Reading& now) const {
         if (!question_) return Verdict::Answering;
@@ -47,6 +62,8 @@ public:
 
 private:
     std::optional<Reading> question_;  // when the unanswered question went out
+    std::optional<Reading> lastQuestion_;
+    int quietRounds_ = 0;
 };
 
 }  // namespace zq

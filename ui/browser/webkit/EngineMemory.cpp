@@ -1,15 +1,24 @@
 #include "ui/browser/webkit/EngineMemory.h"
 
 #include "ui/browser/webkit/EngineProcesses.h"
+#include "ui/browser/webkit/MemoryRoom.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
+#include <sys/signalfd.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <ctime>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,17 +31,17 @@ using namespace std::chrono_literals;
 
 using Clock = std::chrono::steady_clock;
 
-// Looks come closer together as the engine nears its limit: never further apart than the
-// time the fastest page takes to fill the room left (what four threads filling arrays
-// reach on a desktop machine), nor closer than the shortest interval. A page that starts
-// at that pace just after a look is cut at the limit, the engine's processes then holding
-// at most the limit itself.
+// Where a process's processor time cannot be waited on, the watch looks by the clock:
+// never further apart than the time the fastest page takes to fill the room left (what
+// four threads filling arrays reach on a desktop machine), nor closer than 10 ms.
 constexpr double kFastestGrowthBytesPerSecond = 4e9;
 constexpr auto kShortestInterval = 10ms;
 constexpr auto kLongestInterval = 100ms;
-// The engine starts processes rarely, and for a new page (which the program is told of):
-// otherwise the list of them is read again only once a second.
-constexpr auto kProcessListInterval = 1000ms;
+// The engine starts processes for a new page, which the program is told of; otherwise the
+// list of them is read again, and the watch looks, only this often.
+constexpr auto kSeldomLook = 60s;
+// Sent to the watch's own thread when a process has used its budget.
+const int kBudgetSignal = SIGRTMIN + 4;
 
 // A process's statm, kept open: each look is one read from its start, which the kernel
 // answers afresh.
@@ -64,68 +73,128 @@ private:
     int fd_;
 };
 
+// A timer on another process's processor time, which signals the watch's thread.
+class CpuBudget {
+public:
+    CpuBudget(pid_t pid, pid_t watcher) {
+        clockid_t clock;
+        sigevent event{};
+        event.sigev_notify = SIGEV_THREAD_ID;
+        event.sigev_signo = kBudgetSignal;
+        event._sigev_un._tid = watcher;
+        armed_ = ::clock_getcpuclockid(pid, &clock) == 0 && ::timer_create(clock, &event, &timer_) == 0;
+    }
+    ~CpuBudget() {
+        if (armed_) ::timer_delete(timer_);
+    }
+    CpuBudget(CpuBudget&& other) noexcept
+        : timer_(other.timer_), armed_(std::exchange(other.armed_, false)) {}
+    CpuBudget(const CpuBudget&) = delete;
+    CpuBudget& operator=(const CpuBudget&) = delete;
+    CpuBudget& operator=(CpuBudget&&) = delete;
+
+    // From the process's time now; false where it cannot be held to it.
+    bool Set(std::chrono::nanoseconds budget) {
+        const auto seconds = std::chrono::floor<std::chrono::seconds>(budget);
+        itimerspec spec{};
+        spec.it_value = {static_cast<time_t>(seconds.count()), static_cast<long>((budget - seconds).count())};
+        return armed_ && ::timer_settime(timer_, 0, &spec, nullptr) == 0;
+    }
+
+private:
+    timer_t timer_{};
+    bool armed_ = false;
+};
+
+struct WatchedProcess {
+    Statm statm;
+    CpuBudget budget;
+};
+
 }  // namespace
 
 EngineMemoryWatch::EngineMemoryWatch(std::size_t limitBytes)
-    : limit_(limitBytes), cutSignal_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), thread_([this] { Run(); }) {}
+    : limit_(limitBytes),
+      cutSignal_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      thread_([this] { Run(); }) {}
 
 EngineMemoryWatch::~EngineMemoryWatch() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
+    stopping_ = true;
+    Wake();
     thread_.join();
     if (cutSignal_ >= 0) ::close(cutSignal_);
+    if (wake_ >= 0) ::close(wake_);
+}
+
+void EngineMemoryWatch::PageComing() {
+    relist_ = true;
+    Wake();
+}
+
+void EngineMemoryWatch::Wake() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = wake_ >= 0 ? ::write(wake_, &one, sizeof one) : 0;
 }
 
 void EngineMemoryWatch::Run() {
-    std::vector<Statm> engine;
-    Clock::time_point listedAt, previousAt;
-    std::size_t previous = 0;
-    double growth = 0;  // bytes a second, at the last look
-    Clock::duration interval = kShortestInterval;
-    std::unique_lock lock(mutex_);
-    while (!wake_.wait_for(lock, interval, [this] { return stopping_; })) {
+    ::pthread_setname_np(::pthread_self(), "memory watch");
+    // The budgets' signal is for this thread alone, taken from a descriptor, never handled.
+    sigset_t budgetSignal;
+    ::sigemptyset(&budgetSignal);
+    ::sigaddset(&budgetSignal, kBudgetSignal);
+    ::pthread_sigmask(SIG_BLOCK, &budgetSignal, nullptr);
+    const int spent = ::signalfd(-1, &budgetSignal, SFD_CLOEXEC | SFD_NONBLOCK);
+    const pid_t self = static_cast<pid_t>(::syscall(SYS_gettid));
+    std::vector<WatchedProcess> engine;
+    Clock::time_point listedAt;
+    Clock::duration wait = 0ms;
+    for (;;) {
+        pollfd events[] = {{wake_, POLLIN, 0}, {spent, POLLIN, 0}};
+        ::poll(events, spent >= 0 ? 2 : 1,
+               static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
+        if (stopping_) break;
+        std::uint64_t count;
+        [[maybe_unused]] ssize_t read = ::read(wake_, &count, sizeof count);
+        signalfd_siginfo info;
+        while (spent >= 0 && ::read(spent, &info, sizeof info) == sizeof info) {
+        }
         const Clock::time_point now = Clock::now();
-        const bool listed =
-            relist_.exchange(false) || engine.empty() || now - listedAt >= kProcessListInterval;
-        if (listed) {
+        if (relist_.exchange(false) || engine.empty() || now - listedAt >= kSeldomLook) {
             engine.clear();
             for (const EngineProcess& process : EngineProcesses()) {
                 // Still running once its file is open: the file is that process's.
                 Statm statm(process.Pid());
-                if (process.Running()) engine.push_back(std::move(statm));
+                if (process.Running()) engine.push_back({std::move(statm), CpuBudget(process.Pid(), self)});
             }
             listedAt = now;
         }
         std::size_t total = 0;
-        for (const Statm& process : engine) total += process.ResidentBytes();
-        // Across a new list the last growth stands: a new process's start is no growth.
-        if (!listed) {
-            const double seconds = std::chrono::duration<double>(now - previousAt).count();
-            growth = total > previous && seconds > 0 ? (total - previous) / seconds : 0;
-        }
-        previous = total;
-        previousAt = now;
+        for (const WatchedProcess& process : engine) total += process.statm.ResidentBytes();
         resident_ = total;
-        // Cut where the next look would be past the limit, so that the page ends below it.
-        const double room = total < limit_ ? double(limit_ - total) : 0;
-        const auto shortest = std::chrono::duration<double>(kShortestInterval).count();
-        if (room > growth * shortest) {
-            const double seconds = room / std::max(growth, kFastestGrowthBytesPerSecond);
-            interval = std::clamp(
-                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)),
-                Clock::duration(kShortestInterval), Clock::duration(kLongestInterval));
-            continue;
+        const std::optional<std::chrono::nanoseconds> budget =
+            MemoryRoom::CpuBudget(limit_, total, engine.size());
+        if (!budget) {
+            cut_ = true;  // before the engine can report its processes' end
+            for (const EngineProcess& process : EngineProcesses()) process.Kill();
+            // Wakes the window's loop, which shows why the page went.
+            const std::uint64_t one = 1;
+            [[maybe_unused]] const ssize_t written =
+                cutSignal_ >= 0 ? ::write(cutSignal_, &one, sizeof one) : 0;
+            break;
         }
-        cut_ = true;  // before the engine can report its processes' end
-        for (const EngineProcess& process : EngineProcesses()) process.Kill();
-        // Wakes the window's loop, which shows why the page went.
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = cutSignal_ >= 0 ? ::write(cutSignal_, &one, sizeof one) : 0;
-        return;
+        bool held = true;
+        for (WatchedProcess& process : engine) held = process.budget.Set(*budget) && held;
+        // A process that has ended is dropped at the next look. Where the kernel cannot hold
+        // one that runs to its budget, the clock paces the looks.
+        if (!held) relist_ = true;
+        const double room = total < limit_ ? double(limit_ - total) : 0;
+        wait = held ? Clock::duration(kSeldomLook)
+                    : std::clamp(std::chrono::duration_cast<Clock::duration>(
+                                     std::chrono::duration<double>(room / kFastestGrowthBytesPerSecond)),
+                                 Clock::duration(kShortestInterval), Clock::duration(kLongestInterval));
     }
+    if (spent >= 0) ::close(spent);
 }
 
 }  // namespace zq

@@ -1,18 +1,17 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
-#include <mutex>
 #include <thread>
 
 namespace zq {
 
 // Keeps the web engine's processes (every process below this one: the network process,
 // the web processes and the sandbox around them) under a memory limit, whatever a page
-// does. A page's script can allocate a gigabyte a second while the main loop is busy, so
-// the watch has a thread of its own, looks every few milliseconds, and ends the engine's
-// processes itself: at the limit, or one step of the current growth before it.
+// does. A page's script can take gigabytes a second while the main loop is busy, so the
+// watch has a thread of its own and ends the engine's processes itself. It looks again
+// once any of them has used its share of processor time (MemoryRoom), when a page is on its
+// way, and otherwise seldom: a page that sits still costs no wakeups.
 class EngineMemoryWatch {
 public:
     explicit EngineMemoryWatch(std::size_t limitBytes);
@@ -32,20 +31,20 @@ public:
     // What the engine's processes held together at the last look.
     std::size_t Resident() const { return resident_; }
 
-    // A page is on its way, perhaps in a new process: the next look lists them again.
-    void PageComing() { relist_ = true; }
+    // A page is on its way, perhaps in a new process: the watch lists them again now.
+    void PageComing();
 
 private:
     void Run();
+    void Wake();
 
     const std::size_t limit_;
     const int cutSignal_;
+    const int wake_;
     std::atomic<bool> cut_ = false;
     std::atomic<bool> relist_ = false;
+    std::atomic<bool> stopping_ = false;
     std::atomic<std::size_t> resident_ = 0;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stopping_ = false;
     std::thread thread_;
 };
 

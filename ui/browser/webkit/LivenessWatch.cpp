@@ -45,11 +45,14 @@ EngineLiveness::Reading LivenessWatch::EngineNow() const {
 gboolean LivenessWatch::Ask(gpointer self) {
     auto* watch = static_cast<LivenessWatch*>(self);
     if (!watch->rule_.AnswerDue()) {
-        watch->rule_.Asked(watch->EngineNow());
+        const EngineLiveness::Reading now = watch->EngineNow();
+        if (watch->seldom_ && !watch->rule_.AskThisRound(now)) return G_SOURCE_CONTINUE;
+        watch->rule_.Asked(now);
         watch->askedSettled_ = watch->settled_();
-        // In a world of its own, out of the page's reach.
-        webkit_web_view_evaluate_javascript(watch->view_, "0", -1, "zentra-quota", nullptr, watch->questions_,
-                                            Answered, watch);
+        // Answered by the page's own thread, without running any script: a question that
+        // starts no work of its own in an idle engine.
+        webkit_web_view_can_execute_editing_command(watch->view_, WEBKIT_EDITING_COMMAND_COPY,
+                                                    watch->questions_, Answered, watch);
         return G_SOURCE_CONTINUE;
     }
     const EngineLiveness::Verdict verdict = watch->rule_.Judge(watch->EngineNow());
@@ -60,12 +63,10 @@ gboolean LivenessWatch::Ask(gpointer self) {
     return G_SOURCE_REMOVE;
 }
 
-// Any answer, a script error too, shows that the web process is at work.
+// Any answer, yes or no or an error, shows that the web process is at work.
 void LivenessWatch::Answered(GObject* view, GAsyncResult* result, gpointer self) {
     GError* error = nullptr;
-    if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error)) {
-        g_object_unref(value);
-    }
+    webkit_web_view_can_execute_editing_command_finish(WEBKIT_WEB_VIEW(view), result, &error);
     const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
     g_clear_error(&error);
     if (cancelled) return;  // the watch is gone

@@ -11,9 +11,9 @@ namespace zq {
 class EngineMemoryWatch;
 
 // Asks the view's web process a trivial question, every second until the page has settled
-// (loaded, shown and answered once since), every 10 s after that, so that an idle window
-// does not wake the engine every second; and tells once the page is given up on by
-// EngineLiveness's rule.
+// (loaded, shown and answered once since), after that every 10 s where the page has been at
+// work and every minute where it sat still, so that an idle window does not wake the
+// engine; and tells once the page is given up on by EngineLiveness's rule.
 class LivenessWatch {
 public:
     using Settled = std::function<bool()>;

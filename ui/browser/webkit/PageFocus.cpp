@@ -100,7 +100,8 @@ void PageFocus::PageLoaded() { FocusDocument(); }
 // A page where no element has the focus never tells a screen reader that the keyboard is in
 // it. Its body holds the focus for a moment (borrowing a tab index if it has none), which
 // the reader hears, and the caret goes to the page's top, where reading starts. An element
-// the page focused itself keeps the focus.
+// the page focused itself keeps the focus. In the page's own world: a world made for this
+// one script would be collected seconds later, waking an engine that sits idle.
 void PageFocus::FocusDocument() {
     if (!gtk_widget_is_focus(GTK_WIDGET(view_))) return;
     webkit_web_view_evaluate_javascript(
@@ -108,7 +109,7 @@ void PageFocus::FocusDocument() {
         "(function(){var b=document.body;if(!b||document.activeElement!==b)return;"
         "var own=!b.hasAttribute('tabindex');if(own)b.tabIndex=-1;b.focus({preventScroll:true});"
         "b.blur();if(own)b.removeAttribute('tabindex');getSelection().collapse(b,0);})()",
-        -1, "zentra-quota", nullptr, nullptr, nullptr, nullptr);
+        -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 // Tab past the page's last link hands the focus back to the window, which would stop on the

@@ -50,7 +50,7 @@ WebKitMemoryPressureSettings* MemoryLimit(guint megabytes, bool ended) {
     webkit_memory_pressure_settings_set_kill_threshold(settings, ended ? 1.0 : 0.0);
     // The program's own watch bounds what a page takes; this is the engine's own second
     // line, which need not wake an idle window twice a second.
-    webkit_memory_pressure_settings_set_poll_interval(settings, 5.0);
+    webkit_memory_pressure_settings_set_poll_interval(settings, 30.0);
     return settings;
 }
 
