@@ -49,7 +49,8 @@ WebKitMemoryPressureSettings* MemoryLimit(guint megabytes, bool ended) {
     webkit_memory_pressure_settings_set_strict_threshold(settings, 0.5);
     webkit_memory_pressure_settings_set_kill_threshold(settings, ended ? 1.0 : 0.0);
     // The program's own watch bounds what a page takes; this is the engine's own second
-    // line, which need not wake an idle window twice a second.
+    // line. Each of its looks reads the process's whole memory map and keeps the process's
+    // allocator awake for a second after: seldom, so that an idle window stays idle.
     webkit_memory_pressure_settings_set_poll_interval(settings, 30.0);
     return settings;
 }
