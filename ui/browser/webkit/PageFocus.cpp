@@ -8,6 +8,20 @@ namespace zq {
 namespace {
 
 constexpr char kViewKey[] = "zentra-quota-view";  // a weak reference to the view
+
+// A page where no element has the focus never tells a screen reader that the keyboard is in
+// it. The first time a page has the keyboard, its body holds the focus for a moment
+// (borrowing a tab index if it has none), which the reader hears, and the caret goes to the
+// page's top, where reading starts; an element the page focused itself keeps the focus.
+// Once a page only: a user who comes back to the window keeps the place. The page's own
+// script, run on the page's own focus: a script sent from the window's process would keep
+// the engine's script context awake in that process for seconds after, in an idle window.
+constexpr char kReadingPosition[] =
+    "(function(){var reached=false;function arrive(){if(reached||!document.hasFocus())return;reached=true;"
+    "var b=document.body;if(!b||document.activeElement!==b)return;"
+    "var own=!b.hasAttribute('tabindex');if(own)b.tabIndex=-1;b.focus({preventScroll:true});"
+    "b.blur();if(own)b.removeAttribute('tabindex');getSelection().collapse(b,0);}"
+    "addEventListener('focus',arrive);arrive();})()";
 AtkStateSet* (*engineStates)(AtkObject*) = nullptr;
 
 // The engine's accessible for the view stands in for the page's own tree and reports none of
@@ -59,57 +73,25 @@ void ReportWidgetStates(GtkWidget* view) {
 }  // namespace
 
 PageFocus::PageFocus(WebKitWebView* view) : view_(view) {
+    WebKitUserScript* script =
+        webkit_user_script_new(kReadingPosition, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
+    webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view_), script);
+    webkit_user_script_unref(script);
     g_signal_connect(view_, "focus", G_CALLBACK(FocusLeaving), this);
     g_signal_connect(view_, "key-press-event", G_CALLBACK(KeyPressed), this);
-    g_signal_connect(view_, "focus-in-event", G_CALLBACK(FocusIn), this);
 }
 
 PageFocus::~PageFocus() {
     if (goRound_) g_source_remove(goRound_);
-    if (documentFocus_) g_source_remove(documentFocus_);
     g_signal_handlers_disconnect_by_data(view_, this);
 }
 
-// The document takes the focus once the view has it in an active window (at once, or when
-// the user comes back to the window), after the toolkit has told a screen reader that the
-// view has it: told the other way round, the reader stays on the view and reads nothing.
+// The page takes the focus once the view has it in an active window (at once, or when the
+// user comes back to the window), from the page's own script above.
 void PageFocus::Take() {
-    taking_ = true;
     ReportWidgetStates(GTK_WIDGET(view_));
     gtk_widget_grab_focus(GTK_WIDGET(view_));
-    if (gtk_widget_has_focus(GTK_WIDGET(view_))) FocusIn(GTK_WIDGET(view_), nullptr, this);
-}
-
-gboolean PageFocus::FocusIn(GtkWidget*, GdkEventFocus*, gpointer self) {
-    auto* focus = static_cast<PageFocus*>(self);
-    if (std::exchange(focus->taking_, false) && !focus->documentFocus_) {
-        focus->documentFocus_ = g_idle_add(
-            [](gpointer self) -> gboolean {
-                auto* focus = static_cast<PageFocus*>(self);
-                focus->documentFocus_ = 0;
-                focus->FocusDocument();
-                return G_SOURCE_REMOVE;
-            },
-            focus);
-    }
-    return FALSE;
-}
-
-void PageFocus::PageLoaded() { FocusDocument(); }
-
-// A page where no element has the focus never tells a screen reader that the keyboard is in
-// it. Its body holds the focus for a moment (borrowing a tab index if it has none), which
-// the reader hears, and the caret goes to the page's top, where reading starts. An element
-// the page focused itself keeps the focus. In the page's own world: a world made for this
-// one script would be collected seconds later, waking an engine that sits idle.
-void PageFocus::FocusDocument() {
-    if (!gtk_widget_is_focus(GTK_WIDGET(view_))) return;
-    webkit_web_view_evaluate_javascript(
-        view_,
-        "(function(){var b=document.body;if(!b||document.activeElement!==b)return;"
-        "var own=!b.hasAttribute('tabindex');if(own)b.tabIndex=-1;b.focus({preventScroll:true});"
-        "b.blur();if(own)b.removeAttribute('tabindex');getSelection().collapse(b,0);})()",
-        -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 // Tab past the page's last link hands the focus back to the window, which would stop on the

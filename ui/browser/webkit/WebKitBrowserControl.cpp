@@ -199,7 +199,6 @@ private:
         control->memoryWatch_.PageComing();
         if (event == WEBKIT_LOAD_COMMITTED) control->Carry(control->load_.LoadCommitted());
         if (event != WEBKIT_LOAD_FINISHED) return;
-        control->focus_->PageLoaded();
         const PageLoad::State before = control->load_.Now();
         if (before == PageLoad::State::LoadingWords)
             Diagnose("mark: waiting words shown, web and network processes started");
