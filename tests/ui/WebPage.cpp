@@ -125,6 +125,17 @@ gulong Hook(GType type, const char* name, GSignalEmissionHook hook, EngineEvents
     return g_signal_add_emission_hook(SignalOf(type, name), 0, hook, events, nullptr);
 }
 
+// Counts each emission of the signal, from any object of the type.
+gulong CountEach(GType type, const char* name, int* count) {
+    return g_signal_add_emission_hook(
+        SignalOf(type, name), 0,
+        [](GSignalInvocationHint*, guint, const GValue*, gpointer count) -> gboolean {
+            ++*static_cast<int*>(count);
+            return TRUE;
+        },
+        count, nullptr);
+}
+
 const char* RequestUri(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
     WebKitURIRequest* request = nullptr;
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
@@ -160,27 +171,9 @@ EngineEvents::EngineEvents()
               return TRUE;
           },
           this)),
-      createHook_(Hook(
-          WEBKIT_TYPE_WEB_VIEW, "create",
-          [](GSignalInvocationHint*, guint, const GValue*, gpointer self) -> gboolean {
-              ++static_cast<EngineEvents*>(self)->windowsRequested;
-              return TRUE;
-          },
-          this)),
-      downloadHook_(Hook(
-          WEBKIT_TYPE_WEB_CONTEXT, "download-started",
-          [](GSignalInvocationHint*, guint, const GValue*, gpointer self) -> gboolean {
-              ++static_cast<EngineEvents*>(self)->downloadsStarted;
-              return TRUE;
-          },
-          this)),
-      authenticateHook_(Hook(
-          WEBKIT_TYPE_WEB_VIEW, "authenticate",
-          [](GSignalInvocationHint*, guint, const GValue*, gpointer self) -> gboolean {
-              ++static_cast<EngineEvents*>(self)->passwordsAsked;
-              return TRUE;
-          },
-          this)) {}
+      createHook_(CountEach(WEBKIT_TYPE_WEB_VIEW, "create", &windowsRequested)),
+      downloadHook_(CountEach(WEBKIT_TYPE_WEB_CONTEXT, "download-started", &downloadsStarted)),
+      authenticateHook_(CountEach(WEBKIT_TYPE_WEB_VIEW, "authenticate", &passwordsAsked)) {}
 
 EngineEvents::~EngineEvents() {
     g_signal_remove_emission_hook(SignalOf(WEBKIT_TYPE_WEB_VIEW, "decide-policy"), decideHook_);
