@@ -106,6 +106,11 @@ private:
     bool armed_ = false;
 };
 
+void Signal(int fd) {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = fd >= 0 ? ::write(fd, &one, sizeof one) : 0;
+}
+
 struct WatchedProcess {
     Statm statm;
     CpuBudget budget;
@@ -121,7 +126,7 @@ EngineMemoryWatch::EngineMemoryWatch(std::size_t limitBytes)
 
 EngineMemoryWatch::~EngineMemoryWatch() {
     stopping_ = true;
-    Wake();
+    Signal(wake_);
     thread_.join();
     if (cutSignal_ >= 0) ::close(cutSignal_);
     if (wake_ >= 0) ::close(wake_);
@@ -129,12 +134,7 @@ EngineMemoryWatch::~EngineMemoryWatch() {
 
 void EngineMemoryWatch::PageComing() {
     relist_ = true;
-    Wake();
-}
-
-void EngineMemoryWatch::Wake() {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = wake_ >= 0 ? ::write(wake_, &one, sizeof one) : 0;
+    Signal(wake_);
 }
 
 void EngineMemoryWatch::Run() {
@@ -177,16 +177,14 @@ void EngineMemoryWatch::Run() {
         if (!budget) {
             cut_ = true;  // before the engine can report its processes' end
             for (const EngineProcess& process : EngineProcesses()) process.Kill();
-            // Wakes the window's loop, which shows why the page went.
-            const std::uint64_t one = 1;
-            [[maybe_unused]] const ssize_t written =
-                cutSignal_ >= 0 ? ::write(cutSignal_, &one, sizeof one) : 0;
+            Signal(cutSignal_);  // wakes the window's loop, which shows why the page went
             break;
         }
-        bool held = true;
+        // Without the descriptor no budget is heard of: the clock paces the looks. A process
+        // that has ended is dropped at the next look. Where the kernel cannot hold one that
+        // runs to its budget, the clock paces them too.
+        bool held = spent >= 0;
         for (WatchedProcess& process : engine) held = process.budget.Set(*budget) && held;
-        // A process that has ended is dropped at the next look. Where the kernel cannot hold
-        // one that runs to its budget, the clock paces the looks.
         if (!held) relist_ = true;
         const double room = total < limit_ ? double(limit_ - total) : 0;
         wait = held ? Clock::duration(kSeldomLook)

@@ -36,7 +36,6 @@ public:
 
 private:
     void Run();
-    void Wake();
 
     const std::size_t limit_;
     const int cutSignal_;
