@@ -38,7 +38,10 @@ TEST_F(HostilePage, OpensNoWindows) {
                  "document.getElementById('a').click(); report('clicked');"));
     EngineEvents engine;
     CheckWith(server);
-    ASSERT_TRUE(WaitUntil([&] { return Reported(server, "clicked"); }));
+    // Each report is a request of its own, and the two may arrive in either order.
+    ASSERT_TRUE(WaitUntil([&] {
+        return Reported(server, "clicked") && (Reported(server, "refused") || Reported(server, "opened"));
+    }));
     EXPECT_TRUE(Reported(server, "refused"));
     EXPECT_FALSE(Reported(server, "opened"));
     // Both attempts were made before the page's report went out; whatever they asked of
