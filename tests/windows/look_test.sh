@@ -61,12 +61,13 @@ font += "Tahoma".encode("utf-16-le").ljust(64, b"\0")
 print("REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop\\WindowMetrics]")
 print('"MessageFont"=hex:' + ",".join("%02x" % b for b in font))
 PY
-    wine regedit "$work/font.reg" >/dev/null 2>&1
+    wine regedit "$work/font.reg" >/dev/null 2>&1 || fail "regedit did not take the message font"
     wineserver -w
 }
 
 shoot() {  # DPI; measures the window as it comes up
-    wine reg add "HKCU\\Control Panel\\Desktop" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    wine reg add "HKCU\\Control Panel\\Desktop" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 ||
+        fail "reg did not take $1 DPI"
     wineserver -w
     wine "$exe" >/dev/null 2>&1 &
     local window=
@@ -75,12 +76,22 @@ shoot() {  # DPI; measures the window as it comes up
         sleep 0.1
     done
     [ -n "$window" ] || fail "no window at $1 DPI"
-    sleep 1.5  # drawn
-    xwd -id "$window" -silent | convert xwd:- -depth 8 "rgb:$work/shot.rgb"
-    local size
-    size=$(xwd -id "$window" -silent | convert xwd:- -format "%w %h" info:)
-    wineserver -k
-    measure "$work/shot.rgb" $size
+    # Drawn: two pictures in a row alike, a fifth of a second apart, and measurable.
+    local size='' measured=
+    for _ in $(seq 150); do
+        xwd -id "$window" -silent >"$work/shot.xwd" || fail "the window at $1 DPI went away"
+        size=$(convert "xwd:$work/shot.xwd" -depth 8 -write "rgb:$work/shot.rgb" -format "%w %h" info:)
+        # shellcheck disable=SC2086
+        cmp -s "$work/shot.rgb" "$work/before.rgb" && measured=$(measure "$work/shot.rgb" $size 2>/dev/null) && break
+        mv "$work/shot.rgb" "$work/before.rgb"
+        sleep 0.2
+    done
+    # The next step's Wine commands must not meet this server on its way out.
+    wineserver -k || fail "no Wine server to end at $1 DPI"
+    wineserver -w
+    # Never alike, or never measurable: the last picture's measure says why.
+    # shellcheck disable=SC2086
+    if [ -n "$measured" ]; then echo "$measured"; else measure "$work/before.rgb" $size; fi
 }
 
 # Whatever the size: no grey, the border's lines whole, the prompt inside them.
