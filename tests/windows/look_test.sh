@@ -52,6 +52,19 @@ print(right - left, bottom - top, margin_left, margin_right, run(left + (right -
 PY
 }
 
+# Wine's own setting tools, run as the next server starts, once failed without a word in
+# the project's CI: a failure is said, and the tool run again, up to three times.
+wine_setting() {  # what, then the command
+    local what=$1 attempt
+    shift
+    for attempt in 1 2 3; do
+        wine "$@" >/dev/null 2>&1 && { wineserver -w; return 0; }
+        echo "Wine's $1 did not take $what (attempt $attempt)" >&2
+        wineserver -w
+    done
+    fail "Wine's $1 did not take $what"
+}
+
 # The message font (Tahoma) at a height in pixels, as Windows' text size setting sets it.
 set_message_font() {  # pixels
     python3 - "$1" >"$work/font.reg" <<'PY'
@@ -61,14 +74,11 @@ font += "Tahoma".encode("utf-16-le").ljust(64, b"\0")
 print("REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop\\WindowMetrics]")
 print('"MessageFont"=hex:' + ",".join("%02x" % b for b in font))
 PY
-    wine regedit "$work/font.reg" >/dev/null 2>&1 || fail "regedit did not take the message font"
-    wineserver -w
+    wine_setting "the message font" regedit "$work/font.reg"
 }
 
 shoot() {  # DPI; measures the window as it comes up
-    wine reg add "HKCU\\Control Panel\\Desktop" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 ||
-        fail "reg did not take $1 DPI"
-    wineserver -w
+    wine_setting "$1 DPI" reg add "HKCU\\Control Panel\\Desktop" /v LogPixels /t REG_DWORD /d "$1" /f
     wine "$exe" >/dev/null 2>&1 &
     local window=
     for _ in $(seq 300); do
