@@ -40,6 +40,9 @@ constexpr auto kLongestInterval = 100ms;
 // The engine starts processes for a new page, which the program is told of; otherwise the
 // list of them is read again, and the watch looks, only this often.
 constexpr auto kSeldomLook = 60s;
+// Where the clock paces the looks, the list is read again once a second: a process that
+// ended, or could not be held to a budget, is dropped by then.
+constexpr auto kClockPacedList = 1s;
 // Sent to the watch's own thread when a process has used its budget.
 const int kBudgetSignal = SIGRTMIN + 4;
 
@@ -148,6 +151,7 @@ void EngineMemoryWatch::Run() {
     const pid_t self = static_cast<pid_t>(::syscall(SYS_gettid));
     std::vector<WatchedProcess> engine;
     Clock::time_point listedAt;
+    Clock::duration listHolds = kSeldomLook;
     Clock::duration wait = 0ms;
     for (;;) {
         pollfd events[] = {{wake_, POLLIN, 0}, {spent, POLLIN, 0}};
@@ -160,7 +164,7 @@ void EngineMemoryWatch::Run() {
         while (spent >= 0 && ::read(spent, &info, sizeof info) == sizeof info) {
         }
         const Clock::time_point now = Clock::now();
-        if (relist_.exchange(false) || engine.empty() || now - listedAt >= kSeldomLook) {
+        if (relist_.exchange(false) || engine.empty() || now - listedAt >= listHolds) {
             engine.clear();
             for (const EngineProcess& process : EngineProcesses()) {
                 // Still running once its file is open: the file is that process's.
@@ -180,12 +184,12 @@ void EngineMemoryWatch::Run() {
             Signal(cutSignal_);  // wakes the window's loop, which shows why the page went
             break;
         }
-        // Without the descriptor no budget is heard of: the clock paces the looks. A process
-        // that has ended is dropped at the next look. Where the kernel cannot hold one that
-        // runs to its budget, the clock paces them too.
+        // Without the descriptor no budget is heard of: the clock paces the looks. Where the
+        // kernel cannot hold a process to its budget (one that has ended, or a kernel without
+        // such timers), the clock paces them too.
         bool held = spent >= 0;
         for (WatchedProcess& process : engine) held = process.budget.Set(*budget) && held;
-        if (!held) relist_ = true;
+        listHolds = held ? Clock::duration(kSeldomLook) : Clock::duration(kClockPacedList);
         const double room = total < limit_ ? double(limit_ - total) : 0;
         wait = held ? Clock::duration(kSeldomLook)
                     : std::clamp(std::chrono::duration_cast<Clock::duration>(
